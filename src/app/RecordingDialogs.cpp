@@ -1,0 +1,48 @@
+#include "app/RecordingDialogs.h"
+
+RecordingDialogs::RecordingDialogs()
+{
+    setDialogs(this);
+}
+
+RecordingDialogs::~RecordingDialogs()
+{
+    setDialogs(nullptr);
+}
+
+QVariant RecordingDialogs::nextAnswer()
+{
+    return answers.isEmpty() ? QVariant() : answers.takeFirst();
+}
+
+void RecordingDialogs::record(const Call& call)
+{
+    calls << call;
+    if (onCall)
+        onCall(call);
+}
+
+void RecordingDialogs::message(MessageIcon icon, const QString& title, const QString& text)
+{
+    record({QStringLiteral("message"), icon, title, text, {}, {}});
+}
+
+bool RecordingDialogs::question(const QString& title, const QString& text)
+{
+    record({QStringLiteral("question"), MessageIcon::Question, title, text, {}, {}});
+    return nextAnswer().toBool();
+}
+
+QString RecordingDialogs::input(const QString& title, const QString& prompt, const QString& defaultText,
+                                const QPoint& position)
+{
+    record({QStringLiteral("input"), MessageIcon::Question, title, prompt, defaultText, position});
+    return nextAnswer().toString();
+}
+
+QString RecordingDialogs::openFile(const QString& title, const QString& folder, const QString& filter,
+                                   const QString& initialName)
+{
+    record({QStringLiteral("openFile"), MessageIcon::Question, title, filter + u'|' + initialName, folder, {}});
+    return nextAnswer().toString();
+}

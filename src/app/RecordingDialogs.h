@@ -1,0 +1,39 @@
+#pragma once
+#include "app/UserDialogs.h"
+
+#include <QList>
+#include <QVariant>
+#include <functional>
+
+// Test stand-in: logs every dialog and answers questions, input boxes and
+// file dialogs from a script (in order). With no scripted answer a question
+// answers no and the others the empty text.
+class RecordingDialogs : public UserDialogs {
+public:
+    struct Call {
+        QString kind; // "message", "question", "input", "openFile"
+        MessageIcon icon = MessageIcon::Information;
+        QString title;
+        QString text;
+        QString defaultText; // input: the proposed answer; openFile: the folder
+        QPoint position;
+    };
+
+    RecordingDialogs();  // installs itself
+    ~RecordingDialogs() override; // restores the real dialogs
+
+    QList<Call> calls;
+    QList<QVariant> answers;
+    std::function<void(const Call&)> onCall; // runs as each dialog "shows"
+
+    void message(MessageIcon icon, const QString& title, const QString& text) override;
+    bool question(const QString& title, const QString& text) override;
+    QString input(const QString& title, const QString& prompt, const QString& defaultText,
+                  const QPoint& position) override;
+    QString openFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& initialName) override;
+
+private:
+    QVariant nextAnswer();
+    void record(const Call& call);
+};

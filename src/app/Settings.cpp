@@ -1,0 +1,29 @@
+#include "app/Settings.h"
+
+#include "app/Installation.h"
+
+#include <QSettings>
+
+namespace {
+QString section(const QString& key)
+{
+    return QStringLiteral("PARAMETROS/") + key;
+}
+} // namespace
+
+namespace Settings {
+
+QString read(const QString& key)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(Installation::AppTitle));
+    return store.value(section(key)).toString();
+}
+
+void write(const QString& key, const QString& value)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(Installation::AppTitle));
+    store.setValue(section(key), value);
+    store.sync();
+}
+
+} // namespace Settings

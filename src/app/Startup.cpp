@@ -1,0 +1,68 @@
+#include "app/Startup.h"
+
+#include "app/AppFolder.h"
+#include "app/AppState.h"
+#include "app/BusyCursor.h"
+#include "app/Installation.h"
+#include "app/RunControl.h"
+#include "app/UserDialogs.h"
+#include "app/frmPadre.h"
+#include "app/frmSelImpr.h"
+#include "data/DataRoutines.h"
+#include "data/Database.h"
+#include "print/BarcodeOptions.h"
+#include "send/FederationAddress.h"
+
+#include <QDir>
+
+std::unique_ptr<frmPadre> Startup::run()
+{
+    Global::ArchivoAyuda = AppFolder::file(QString::fromLatin1(Installation::HelpIndexFile));
+    steps_ << QStringLiteral("ayuda");
+    Global::LeerCorreoGuardado();
+    steps_ << QStringLiteral("correo leído");
+    BarcodeOptions::hidden().presetAtStartup();
+    steps_ << QStringLiteral("código de barras");
+
+    BusyCursor busy;
+    QDir::setCurrent(AppFolder::path());
+    steps_ << QStringLiteral("reloj de arena");
+
+    auto window = std::make_unique<frmPadre>();
+    if (Database::fileExists()) {
+        Global::BaseAusente = false;
+        try {
+            Database::open();
+            steps_ << QStringLiteral("base abierta");
+            Global::ActualizarEstructura();
+            steps_ << QStringLiteral("estructura actualizada");
+        } catch (const DbError& e) {
+            Database::close();
+            busy.release();
+            dialogs().error(QStringLiteral("ERROR DE BASE DE DATOS"),
+                            QStringLiteral("No se puede abrir la base de datos %1.\r\nError No: %2\r\nDescripción: %3\r\n"
+                                           "El programa se cerrará.")
+                                .arg(QDir::toNativeSeparators(Database::filePath()))
+                                .arg(e.number())
+                                .arg(e.description()));
+            RunControl::endRun();
+            return nullptr;
+        }
+        window->load();
+        steps_ << QStringLiteral("ventana principal");
+        busy.release();
+        Global::FijarCorreo();
+        steps_ << QStringLiteral("correo fijado");
+        Global::VerificarImpresora(window.get());
+        steps_ << QStringLiteral("impresora verificada");
+        if (RunControl::endRequested())
+            return nullptr;
+    } else {
+        Global::BaseAusente = true;
+        steps_ << QStringLiteral("base ausente");
+        busy.release();
+        window->load();
+        steps_ << QStringLiteral("ventana principal");
+    }
+    return window;
+}

@@ -1,0 +1,94 @@
+#include "app/UserDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+UserDialogs* installed = nullptr;
+
+QWidget* owner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+UserDialogs& dialogs()
+{
+    static QtUserDialogs real;
+    return installed ? *installed : real;
+}
+
+void setDialogs(UserDialogs* replacement)
+{
+    installed = replacement;
+}
+
+void QtUserDialogs::message(MessageIcon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, owner());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    box.exec();
+}
+
+bool QtUserDialogs::question(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtUserDialogs::input(const QString& title, const QString& prompt, const QString& defaultText,
+                             const QPoint& position)
+{
+    QInputDialog box(owner());
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.setOkButtonText(QStringLiteral("Aceptar"));
+    box.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (position.x() >= 0 && position.y() >= 0)
+        box.move(position);
+    if (box.exec() != QDialog::Accepted)
+        return {};
+    return box.textValue();
+}
+
+QString QtUserDialogs::openFile(const QString& title, const QString& folder, const QString& filter,
+                                const QString& initialName)
+{
+    QFileDialog box(owner(), title, folder, filter);
+    box.setFileMode(QFileDialog::ExistingFile);
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+    box.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    box.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    box.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    box.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    if (!initialName.isEmpty())
+        box.selectFile(initialName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(box.selectedFiles().first());
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QPoint>
+#include <QString>
+
+// Every message box, question, input box and file dialog of the program
+// goes through here, so tests can record and answer them.
+enum class MessageIcon { Information, Warning, Error, Question };
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    virtual void message(MessageIcon icon, const QString& title, const QString& text) = 0;
+    // Yes/No question; true for yes.
+    virtual bool question(const QString& title, const QString& text) = 0;
+    // Input box; Cancel answers the empty text. An invalid position centres it.
+    virtual QString input(const QString& title, const QString& prompt, const QString& defaultText,
+                          const QPoint& position = QPoint(-1, -1)) = 0;
+    // Open-file dialog; the empty text when cancelled.
+    virtual QString openFile(const QString& title, const QString& folder, const QString& filter,
+                             const QString& initialName) = 0;
+
+    void info(const QString& title, const QString& text) { message(MessageIcon::Information, title, text); }
+    void warning(const QString& title, const QString& text) { message(MessageIcon::Warning, title, text); }
+    void error(const QString& title, const QString& text) { message(MessageIcon::Error, title, text); }
+};
+
+// The dialogs in use: the real ones unless a test installed others.
+UserDialogs& dialogs();
+void setDialogs(UserDialogs* replacement); // nullptr: back to the real ones
+
+// The real dialogs, over the active window.
+class QtUserDialogs : public UserDialogs {
+public:
+    void message(MessageIcon icon, const QString& title, const QString& text) override;
+    bool question(const QString& title, const QString& text) override;
+    QString input(const QString& title, const QString& prompt, const QString& defaultText,
+                  const QPoint& position) override;
+    QString openFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& initialName) override;
+};

@@ -1,0 +1,206 @@
+#include "app/frmPadre.h"
+
+#include "app/AppState.h"
+#include "app/ChildWindows.h"
+#include "app/HelpWindow.h"
+#include "app/Installation.h"
+#include "app/OutsidePrograms.h"
+#include "app/RunControl.h"
+#include "app/UserDialogs.h"
+#include "app/frmAbout.h"
+#include "app/frmSelImpr.h"
+#include "app/frmTapa.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmPadre"));
+    setWindowTitle(QString::fromUtf8(Installation::MainCaption));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setBackground(QBrush(QColor(192, 192, 192)));
+    mdi_->viewport()->installEventFilter(this);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        // The cover stays behind every other child window.
+        if (sub && sub == coverWindow_)
+            coverWindow_->lower();
+    });
+    buildMenu();
+}
+
+const QStringList& frmPadre::operarEntries()
+{
+    static const QStringList names = {
+        QStringLiteral("mnuBackUP"),        QStringLiteral("mnuBorrarLiq"),      QStringLiteral("mnuCompactar"),
+        QStringLiteral("mnuConsultaLiquid"), QStringLiteral("mnuEmpresas"),      QStringLiteral("mnuLiquidaciones"),
+        QStringLiteral("mnuNuevaDeAnterior"), QStringLiteral("mnuNuevaLiquid"),  QStringLiteral("mnuParametros"),
+        QStringLiteral("ImpRubros"),        QStringLiteral("mnuSelImpresora"),   QStringLiteral("mnuEmailTlv"),
+        QStringLiteral("mnuCalculadora"),   QStringLiteral("mnuNotePad")};
+    return names;
+}
+
+QAction* frmPadre::addEntry(QMenu* menu, const QString& caption, const QString& name)
+{
+    QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+    action->setObjectName(name);
+    entries_.insert(name, action);
+    return action;
+}
+
+QMenu* frmPadre::addSubmenu(QMenu* parentMenu, const QString& caption, const QString& name)
+{
+    QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    entries_.insert(name, menu->menuAction());
+    return menu;
+}
+
+void frmPadre::buildMenu()
+{
+    addEntry(nullptr, QStringLiteral("Datos &Empresas"), QStringLiteral("mnuEmpresas"));
+
+    QMenu* payments = addSubmenu(nullptr, QStringLiteral("&Generar Pagos"), QStringLiteral("mnuLiquidaciones"));
+    QMenu* newPayment = addSubmenu(payments, QStringLiteral("&Generar Nuevo Pago"), QStringLiteral("mnuNuevaLiquid"));
+    addEntry(newPayment, QStringLiteral("&Pago Periodo"), QStringLiteral("mnu_LiquidNormal"));
+    addEntry(newPayment, QStringLiteral("&Pago Actas"), QStringLiteral("mnu_LiquidExtra"));
+    addEntry(payments, QStringLiteral("Generar a &partir de Pago Anterior"), QStringLiteral("mnuNuevaDeAnterior"));
+    payments->addSeparator();
+    addEntry(payments, QStringLiteral("&Eliminación de Pagos"), QStringLiteral("mnuBorrarLiq"));
+    payments->addSeparator();
+    addEntry(payments, QStringLiteral("&Consultas"), QStringLiteral("mnuConsultaLiquid"));
+
+    QMenu* tools = addSubmenu(nullptr, QStringLiteral("&Utilidades"), QStringLiteral("mnuUtiles"));
+    addEntry(tools, QStringLiteral("&Impresión de Rubros"), QStringLiteral("ImpRubros"));
+    addEntry(tools, QStringLiteral("Parámetros de Aportes"), QStringLiteral("mnuParametros"));
+    addEntry(tools, QStringLiteral("Correo Electrónico TALVEN"), QStringLiteral("mnuEmailTlv"));
+    QAction* printer = addEntry(tools, QStringLiteral("Selección de Impresora"), QStringLiteral("mnuSelImpresora"));
+    tools->addSeparator();
+    addEntry(tools, QStringLiteral("&Generar Copia de Seguridad"), QStringLiteral("mnuBackUP"));
+    addEntry(tools, QStringLiteral("&Restaurar Datos desde Copia de Seguridad"), QStringLiteral("mnuRestaurar"));
+    addEntry(tools, QStringLiteral("C&ompactar base de datos"), QStringLiteral("mnuCompactar"));
+    tools->addSeparator();
+    QAction* calculator = addEntry(tools, QStringLiteral("Calc&uladora"), QStringLiteral("mnuCalculadora"));
+    QAction* editor = addEntry(tools, QStringLiteral("Block de Notas"), QStringLiteral("mnuNotePad"));
+
+    QMenu* help = addSubmenu(nullptr, QStringLiteral("&Ayuda"), QStringLiteral("mnuAyuda"));
+    QAction* how = addEntry(help, QStringLiteral("Ayuda - Como ..."), QStringLiteral("como"));
+    QAction* about = addEntry(help, QStringLiteral("Acerca de.."), QStringLiteral("mnuAbout"));
+
+    QAction* quit = addEntry(nullptr, QStringLiteral("&Salir!"), QStringLiteral("mnuSalir"));
+
+    connect(printer, &QAction::triggered, this, [this] {
+        frmSelImpr dialog(this);
+        dialog.exec();
+    });
+    connect(calculator, &QAction::triggered, this, [] { OutsidePrograms::startFirstFound(OutsidePrograms::calculators()); });
+    connect(editor, &QAction::triggered, this, [] { OutsidePrograms::startFirstFound(OutsidePrograms::editors()); });
+    connect(how, &QAction::triggered, this, &frmPadre::showHelp);
+    connect(about, &QAction::triggered, this, &frmPadre::showAbout);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void frmPadre::load()
+{
+    showMaximized();
+    showCover();
+    if (Global::BaseAusente)
+        Operar(false);
+}
+
+void frmPadre::Operar(bool habilitar)
+{
+    for (const QString& name : operarEntries())
+        entries_.value(name)->setEnabled(habilitar);
+    if (!habilitar)
+        dialogs().error(QStringLiteral("ERROR DE BASE DE DATOS"),
+                        QStringLiteral("No se encuentra base de datos operativa, por lo que no podrá usar el sistema "
+                                       "hasta  no restaurarla."));
+}
+
+void frmPadre::showCover()
+{
+    if (!cover_) {
+        cover_ = new frmTapa;
+        coverWindow_ = mdi_->addSubWindow(cover_, Qt::SubWindow | Qt::FramelessWindowHint);
+        coverWindow_->setEnabled(false);
+        coverWindow_->installEventFilter(this);
+    }
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    cover_->loadPicture(screen ? screen->geometry().width() : 800);
+    coverWindow_->show();
+    fitCover();
+    coverWindow_->lower();
+}
+
+void frmPadre::fitCover()
+{
+    if (coverWindow_ && coverWindow_->geometry() != mdi_->viewport()->rect())
+        coverWindow_->setGeometry(mdi_->viewport()->rect());
+}
+
+void frmPadre::closeChildWindows()
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (sub != coverWindow_)
+            sub->close();
+}
+
+void frmPadre::showHelp()
+{
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->showTopic(Global::ArchivoAyuda);
+}
+
+void frmPadre::showAbout()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+bool frmPadre::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == mdi_->viewport() && event->type() == QEvent::Resize) ||
+        (watched == coverWindow_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)))
+        fitCover();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmPadre::fillScreenWhenNormal()
+{
+    if (!isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    const QScreen* screen = this->screen();
+    if (screen && geometry() != screen->geometry())
+        setGeometry(screen->geometry());
+}
+
+void frmPadre::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    fillScreenWhenNormal();
+}
+
+void frmPadre::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        fillScreenWhenNormal();
+}
+
+void frmPadre::closeEvent(QCloseEvent* event)
+{
+    // Ending the run asks nothing; unsaved entries in child windows are lost.
+    if (help_)
+        help_->close();
+    event->accept();
+    RunControl::endRun();
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+#include "app/frmTapa.h"
+#include "app/HelpWindow.h"
+
+// The main window: the frame of every other window and the menu that leads
+// to every function.
+class frmPadre : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmPadre(QWidget* parent = nullptr);
+
+    // The names of the commands that Operar switches, in its order.
+    static const QStringList& operarEntries();
+
+    // Load: shows the window maximised with its cover; disables the
+    // commands when the database is missing.
+    void load();
+
+    // Enables or disables the database commands; disabling tells why.
+    void Operar(bool habilitar);
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    frmTapa* cover() const { return cover_; }
+    QAction* menuEntry(const QString& name) const { return entries_.value(name); }
+
+    // Closes every child window but the cover.
+    void closeChildWindows();
+
+    void showHelp();
+    void showAbout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* addEntry(QMenu* menu, const QString& caption, const QString& name);
+    QMenu* addSubmenu(QMenu* parentMenu, const QString& caption, const QString& name);
+    void buildMenu();
+    void showCover();
+    void fitCover();
+    void fillScreenWhenNormal();
+
+    QMdiArea* mdi_;
+    QPointer<frmTapa> cover_;
+    QMdiSubWindow* coverWindow_ = nullptr;
+    QPointer<HelpWindow> help_;
+    QHash<QString, QAction*> entries_;
+};

@@ -1,0 +1,19 @@
+#include "app/Installation.h"
+#include "app/RunControl.h"
+#include "app/Startup.h"
+#include "app/frmPadre.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Startup startup;
+    auto window = startup.run();
+    if (!window || RunControl::endRequested())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Instala lo que falta, compila con las pruebas, levanta los servicios de
+# prueba y corre todas las pruebas.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/paquetes.sh
+. scripts/cups-pruebas.sh
+instalar_paquetes "${PAQUETES_PROGRAMA[@]}" "${PAQUETES_PRUEBAS[@]}"
+
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DTALVEN_TESTS=ON
+cmake --build build-test -j"$(nproc)"
+
+servicios=$(mktemp -d /tmp/talven-pruebas.XXXXXX)
+terminar() {
+  cups_detener
+  rm -rf "$servicios"
+}
+trap terminar EXIT
+cups_iniciar "$servicios/cups"
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-test --output-on-failure

@@ -1,0 +1,69 @@
+#include "TestSupport.h"
+
+#include "app/AppFolder.h"
+#include "app/Installation.h"
+#include "data/Database.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTimer>
+
+namespace TestSupport {
+
+void prepareProcess()
+{
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void clearSettings()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(Installation::AppTitle));
+    store.clear();
+    store.sync();
+}
+
+QString installedDatabase()
+{
+    return QStringLiteral(TALVEN_DB_TEMPLATE);
+}
+
+AppFolderFixture::AppFolderFixture(bool withDatabase)
+{
+    if (withDatabase) {
+        const QString target = dir_.filePath(QString::fromLatin1(Installation::DatabaseFile));
+        if (!QFile::copy(installedDatabase(), target))
+            qFatal("cannot copy the installed database");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    AppFolder::setPath(dir_.path());
+}
+
+AppFolderFixture::~AppFolderFixture()
+{
+    Database::close();
+    AppFolder::setPath(QString());
+}
+
+void onNextModal(std::function<void(QWidget*)> action, int waitMs)
+{
+    auto* timer = new QTimer;
+    auto remaining = std::make_shared<int>(waitMs / 20);
+    QObject::connect(timer, &QTimer::timeout, [timer, remaining, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (--*remaining <= 0) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace TestSupport
