@@ -13,11 +13,12 @@ void endRun()
 {
     ended = true;
     if (qApp) {
-        // Close modal loops first so that every exec() returns.
+        // Close modal loops first so that every exec() returns; quit()
+        // only acts once the main loop runs (main checks the flag before).
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isModal() && w->isVisible())
                 w->close();
-        QCoreApplication::exit(0);
+        QCoreApplication::quit();
     }
 }
 

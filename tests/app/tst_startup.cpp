@@ -1,0 +1,367 @@
+#include "TestSupport.h"
+
+#include "app/AppFolder.h"
+#include "app/AppState.h"
+#include "app/ChildWindows.h"
+#include "app/HelpWindow.h"
+#include "app/Printers.h"
+#include "app/RecordingDialogs.h"
+#include "app/RunControl.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/Twips.h"
+#include "app/frmAbout.h"
+#include "app/frmPadre.h"
+#include "app/frmTapa.h"
+#include "data/Database.h"
+#include "send/FederationAddress.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextBrowser>
+
+namespace {
+
+class OnePrinter : public PrinterSource {
+public:
+    QList<PrinterEntry> installed() const override { return {{QStringLiteral("Cola1"), QStringLiteral("Genérica")}}; }
+    QString defaultName() const override { return QStringLiteral("Cola1"); }
+};
+
+class Probe : public QWidget {
+    Q_OBJECT
+};
+
+const QString missingDatabaseText = QStringLiteral(
+    "No se encuentra base de datos operativa, por lo que no podrá usar el sistema hasta  no restaurarla.");
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+void outline(QMenu* menu, const QString& indent, QStringList& lines)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            lines << indent + u'-';
+            continue;
+        }
+        lines << indent + action->text() + QStringLiteral(" [") + action->objectName() + u']';
+        if (action->menu())
+            outline(action->menu(), indent + QStringLiteral("  "), lines);
+    }
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startWithDatabase();
+    void startWithoutDatabase();
+    void unusableDatabaseEndsRun_data();
+    void unusableDatabaseEndsRun();
+    void menuHasEveryEntryInOrder();
+    void operarEnablesAgain();
+    void coverPicture();
+    void childWindowsAreSingleAndFixed();
+    void normalStateFillsScreen();
+    void helpAboutAndExit();
+
+private:
+    OnePrinter printer_;
+};
+
+void TestStartup::init()
+{
+    TestSupport::clearSettings();
+    RunControl::reset();
+    Global::BaseAusente = false;
+    Global::SetCorreoTalven(QString());
+    Printers::setSource(&printer_);
+}
+
+void TestStartup::cleanup()
+{
+    Printers::setSource(nullptr);
+    Database::close();
+}
+
+void TestStartup::startWithDatabase()
+{
+    TestSupport::AppFolderFixture folder;
+    Settings::write(QStringLiteral("IMPRESORA"), QStringLiteral("Cola1"));
+    Settings::write(QStringLiteral("CORREO"), QStringLiteral("otra@ejemplo.com.ar"));
+    RecordingDialogs dialogs;
+    Startup startup;
+    auto window = startup.run();
+    QVERIFY(window);
+    QCOMPARE(startup.steps(),
+             (QStringList{"ayuda", "correo leído", "código de barras", "reloj de arena", "base abierta",
+                          "estructura actualizada", "ventana principal", "correo fijado", "impresora verificada"}));
+    QVERIFY(dialogs.calls.isEmpty());
+    QVERIFY(!Global::BaseAusente);
+    QVERIFY(Database::isOpen());
+    QCOMPARE(QDir::currentPath(), QDir(folder.path()).canonicalPath());
+    QCOMPARE(Global::ArchivoAyuda, folder.file(QStringLiteral("ayuda/index.html")));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Sistema de Aportes Sindicales - TALVEN Versión 4.01"));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isMaximized());
+    QVERIFY(window->cover());
+    for (const QString& name : frmPadre::operarEntries())
+        QVERIFY2(window->menuEntry(name)->isEnabled(), qPrintable(name));
+    QCOMPARE(Global::CorreoTalven(), QStringLiteral("aportes@talven.org.ar"));
+    QCOMPARE(Settings::read(QStringLiteral("CORREO")), QStringLiteral("aportes@talven.org.ar"));
+    QCOMPARE(Printers::current().deviceName, QStringLiteral("Cola1"));
+    QSqlQuery columns = Database::query(QStringLiteral("SELECT count(*) FROM pragma_table_info('liquidaciones') WHERE name IN ('COEF', 'PAGADOCOEF')"));
+    QVERIFY(columns.next());
+    QCOMPARE(columns.value(0).toInt(), 2);
+}
+
+void TestStartup::startWithoutDatabase()
+{
+    TestSupport::AppFolderFixture folder(false);
+    Settings::write(QStringLiteral("CORREO"), QStringLiteral("otra@ejemplo.com.ar"));
+    RecordingDialogs dialogs;
+    bool mainWindowShown = false;
+    dialogs.onCall = [&](const RecordingDialogs::Call&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmPadre*>(w) && w->isVisible())
+                mainWindowShown = true;
+    };
+    Startup startup;
+    auto window = startup.run();
+    QVERIFY(window);
+    QCOMPARE(startup.steps(), (QStringList{"ayuda", "correo leído", "código de barras", "reloj de arena",
+                                           "base ausente", "ventana principal"}));
+    QVERIFY(Global::BaseAusente);
+    QVERIFY(!Database::isOpen());
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("talven.fys"))));
+
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].icon, MessageIcon::Error);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR DE BASE DE DATOS"));
+    QCOMPARE(dialogs.calls[0].text, missingDatabaseText);
+    QVERIFY(mainWindowShown);
+    QVERIFY(window->cover());
+
+    for (const QString& name : frmPadre::operarEntries())
+        QVERIFY2(!window->menuEntry(name)->isEnabled(), qPrintable(name));
+    for (const char* name : {"mnuRestaurar", "mnuUtiles", "mnuAyuda", "como", "mnuAbout", "mnuSalir"})
+        QVERIFY2(window->menuEntry(QString::fromLatin1(name))->isEnabled(), name);
+
+    // No e-mail setting and no printer check in this run.
+    QCOMPARE(Global::CorreoTalven(), QStringLiteral("otra@ejemplo.com.ar"));
+    QCOMPARE(Settings::read(QStringLiteral("CORREO")), QStringLiteral("otra@ejemplo.com.ar"));
+    QCOMPARE(Settings::read(QStringLiteral("IMPRESORA")), QString());
+}
+
+void TestStartup::unusableDatabaseEndsRun_data()
+{
+    QTest::addColumn<bool>("notADatabase");
+    QTest::newRow("not a database") << true;
+    QTest::newRow("upgrade refused") << false;
+}
+
+void TestStartup::unusableDatabaseEndsRun()
+{
+    QFETCH(bool, notADatabase);
+    TestSupport::AppFolderFixture folder(!notADatabase);
+    const QString file = folder.file(QStringLiteral("talven.fys"));
+    if (notADatabase) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Esto no es una base de datos.\n");
+    }
+    // Another program holding the write lock makes the upgrade fail.
+    QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    if (!notADatabase) {
+        locker.setDatabaseName(file);
+        QVERIFY(locker.open());
+        QSqlQuery(locker).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    const QByteArray before = digest(file);
+
+    RecordingDialogs dialogs;
+    Startup startup;
+    auto window = startup.run();
+
+    if (!notADatabase) {
+        QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+        locker.close();
+    }
+    locker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+
+    QVERIFY(!window);
+    QVERIFY(RunControl::endRequested());
+    QVERIFY(!Database::isOpen());
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].icon, MessageIcon::Error);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR DE BASE DE DATOS"));
+    QVERIFY2(dialogs.calls[0].text.startsWith(QStringLiteral("No se puede abrir la base de datos ")),
+             qPrintable(dialogs.calls[0].text));
+    QVERIFY(dialogs.calls[0].text.contains(notADatabase ? QStringLiteral("Error No: 26") : QStringLiteral("Error No: 5")));
+    QCOMPARE(digest(file), before);
+    QCOMPARE(Settings::read(QStringLiteral("CORREO")), QString());
+}
+
+void TestStartup::menuHasEveryEntryInOrder()
+{
+    frmPadre window;
+    QStringList lines;
+    for (QAction* action : window.menuBar()->actions()) {
+        lines << action->text() + QStringLiteral(" [") + action->objectName() + u']';
+        if (action->menu())
+            outline(action->menu(), QStringLiteral("  "), lines);
+    }
+    const QStringList expected = {
+        "Datos &Empresas [mnuEmpresas]",
+        "&Generar Pagos [mnuLiquidaciones]",
+        "  &Generar Nuevo Pago [mnuNuevaLiquid]",
+        "    &Pago Periodo [mnu_LiquidNormal]",
+        "    &Pago Actas [mnu_LiquidExtra]",
+        "  Generar a &partir de Pago Anterior [mnuNuevaDeAnterior]",
+        "  -",
+        "  &Eliminación de Pagos [mnuBorrarLiq]",
+        "  -",
+        "  &Consultas [mnuConsultaLiquid]",
+        "&Utilidades [mnuUtiles]",
+        "  &Impresión de Rubros [ImpRubros]",
+        "  Parámetros de Aportes [mnuParametros]",
+        "  Correo Electrónico TALVEN [mnuEmailTlv]",
+        "  Selección de Impresora [mnuSelImpresora]",
+        "  -",
+        "  &Generar Copia de Seguridad [mnuBackUP]",
+        "  &Restaurar Datos desde Copia de Seguridad [mnuRestaurar]",
+        "  C&ompactar base de datos [mnuCompactar]",
+        "  -",
+        "  Calc&uladora [mnuCalculadora]",
+        "  Block de Notas [mnuNotePad]",
+        "&Ayuda [mnuAyuda]",
+        "  Ayuda - Como ... [como]",
+        "  Acerca de.. [mnuAbout]",
+        "&Salir! [mnuSalir]",
+    };
+    QCOMPARE(lines, expected);
+    QCOMPARE(frmPadre::operarEntries().size(), 14);
+}
+
+void TestStartup::operarEnablesAgain()
+{
+    frmPadre window;
+    RecordingDialogs dialogs;
+    window.Operar(false);
+    window.Operar(true);
+    for (const QString& name : frmPadre::operarEntries())
+        QVERIFY2(window.menuEntry(name)->isEnabled(), qPrintable(name));
+    QCOMPARE(dialogs.calls.size(), 1); // only disabling tells why
+}
+
+void TestStartup::coverPicture()
+{
+    QCOMPARE(frmTapa::pictureFileFor(640), QStringLiteral("img640"));
+    QCOMPARE(frmTapa::pictureFileFor(641), QStringLiteral("img800"));
+    QCOMPARE(frmTapa::pictureFileFor(1920), QStringLiteral("img800"));
+
+    TestSupport::AppFolderFixture folder(false);
+    QVERIFY(QFile::copy(QStringLiteral(TALVEN_SOURCE_DIR "/resources/img640"), folder.file(QStringLiteral("img640"))));
+    QFile garbage(folder.file(QStringLiteral("img800")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write("no es una imagen");
+    garbage.close();
+
+    RecordingDialogs dialogs;
+    frmTapa cover;
+    cover.loadPicture(640);
+    QCOMPARE(cover.picture().size(), QSize(640, 480));
+    cover.loadPicture(800); // unreadable file: empty cover
+    QVERIFY(cover.picture().isNull());
+    QFile::remove(folder.file(QStringLiteral("img640")));
+    cover.loadPicture(320); // missing file
+    QVERIFY(cover.picture().isNull());
+    QVERIFY(dialogs.calls.isEmpty());
+    QVERIFY(!cover.isEnabled());
+}
+
+void TestStartup::childWindowsAreSingleAndFixed()
+{
+    frmPadre window;
+    window.load();
+    int made = 0;
+    auto make = [&] {
+        ++made;
+        return new Probe;
+    };
+    Probe* first = ChildWindows::open<Probe>(window.mdiArea(), make);
+    Probe* second = ChildWindows::open<Probe>(window.mdiArea(), make);
+    QCOMPARE(first, second);
+    QCOMPARE(made, 1);
+    auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    const QRect place(QPoint(0, 0), Twips::toPixels(9540, 6150));
+    QCOMPARE(sub->geometry(), place);
+    sub->resize(200, 100);
+    sub->move(40, 30);
+    QCOMPARE(sub->geometry(), place);
+    QCOMPARE(window.mdiArea()->activeSubWindow(), sub);
+
+    // The cover fills the client area, behind the child.
+    QCOMPARE(window.cover()->parentWidget()->geometry(), window.mdiArea()->viewport()->rect());
+    window.closeChildWindows();
+    QTRY_VERIFY(!ChildWindows::find<Probe>(window.mdiArea()));
+    QVERIFY(window.cover());
+}
+
+void TestStartup::normalStateFillsScreen()
+{
+    frmPadre window;
+    window.load();
+    window.showNormal();
+    QTRY_COMPARE(window.geometry(), window.screen()->geometry());
+}
+
+void TestStartup::helpAboutAndExit()
+{
+    frmPadre window;
+    window.load();
+    Global::ArchivoAyuda = QStringLiteral(TALVEN_SOURCE_DIR "/resources/ayuda/index.html");
+    window.menuEntry(QStringLiteral("como"))->trigger();
+    auto* help = window.findChild<HelpWindow*>();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->browser()->documentTitle(), QStringLiteral("Ayuda - Sistema de Aportes Sindicales"));
+
+    QString title, line1, line2;
+    QSize logo;
+    TestSupport::onNextModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        line1 = modal->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text();
+        line2 = modal->findChild<QLabel*>(QStringLiteral("lblVersion"))->text();
+        logo = modal->findChild<QLabel*>(QStringLiteral("imgLogo"))->pixmap().size();
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdCerrar")), Qt::LeftButton);
+    });
+    window.menuEntry(QStringLiteral("mnuAbout"))->trigger();
+    QCOMPARE(title, QStringLiteral("Acerca de InfoTLV05"));
+    QCOMPARE(line1, QStringLiteral("Sistema Aportes Sindicales"));
+    QCOMPARE(line2, QStringLiteral("Versión 4.01"));
+    QCOMPARE(logo, QSize(66, 73));
+
+    window.menuEntry(QStringLiteral("mnuSalir"))->trigger();
+    QVERIFY(!window.isVisible());
+    QVERIFY(!help->isVisible());
+    QVERIFY(RunControl::endRequested());
+}
+
+TALVEN_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
