@@ -109,6 +109,9 @@ void frmPadre::buildMenu()
 
 void frmPadre::load()
 {
+    // Fill the screen even where no window manager honours "maximised".
+    if (const QScreen* screen = this->screen())
+        setGeometry(screen->availableGeometry());
     showMaximized();
     showCover();
     if (Global::BaseAusente)
