@@ -22,6 +22,9 @@ QString read(const QString& key)
 void write(const QString& key, const QString& value)
 {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(Installation::AppTitle));
+    // Rewriting the same value would only cost a synced file write.
+    if (store.contains(section(key)) && store.value(section(key)).toString() == value)
+        return;
     store.setValue(section(key), value);
     store.sync();
 }

@@ -1,0 +1,23 @@
+// The program's own start-up, on the application folder given as argument.
+#include "ShownReport.h"
+
+#include "app/AppFolder.h"
+#include "app/Installation.h"
+#include "app/Startup.h"
+#include "app/frmPadre.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
+    if (argc > 1)
+        AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
+    Startup startup;
+    auto window = startup.run();
+    if (!window)
+        return 1;
+    reportWhenShown();
+    return app.exec();
+}
