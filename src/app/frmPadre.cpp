@@ -10,6 +10,7 @@
 #include "app/frmAbout.h"
 #include "app/frmSelImpr.h"
 #include "app/frmTapa.h"
+#include "settlement/frmParam.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -79,7 +80,7 @@ void frmPadre::buildMenu()
 
     QMenu* tools = addSubmenu(nullptr, QStringLiteral("&Utilidades"), QStringLiteral("mnuUtiles"));
     addEntry(tools, QStringLiteral("&Impresión de Rubros"), QStringLiteral("ImpRubros"));
-    addEntry(tools, QStringLiteral("Parámetros de Aportes"), QStringLiteral("mnuParametros"));
+    QAction* percentages = addEntry(tools, QStringLiteral("Parámetros de Aportes"), QStringLiteral("mnuParametros"));
     addEntry(tools, QStringLiteral("Correo Electrónico TALVEN"), QStringLiteral("mnuEmailTlv"));
     QAction* printer = addEntry(tools, QStringLiteral("Selección de Impresora"), QStringLiteral("mnuSelImpresora"));
     tools->addSeparator();
@@ -98,6 +99,10 @@ void frmPadre::buildMenu()
 
     connect(printer, &QAction::triggered, this, [this] {
         frmSelImpr dialog(this);
+        dialog.exec();
+    });
+    connect(percentages, &QAction::triggered, this, [this] {
+        frmParam dialog(this);
         dialog.exec();
     });
     connect(calculator, &QAction::triggered, this, [] { OutsidePrograms::startFirstFound(OutsidePrograms::calculators()); });

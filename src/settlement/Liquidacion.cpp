@@ -1,0 +1,180 @@
+#include "settlement/Liquidacion.h"
+
+#include "data/Database.h"
+#include "settlement/Parametros.h"
+
+#include <QSqlQuery>
+
+Liquidacion::Liquidacion(QObject* parent) : QObject(parent), sucursales_(std::make_unique<::Sucursales>())
+{
+    const Parametros p = Parametros::leer();
+    porc05_ = p.porcentaje / 100.0;
+    porc2_ = p.porcentaje2 / 100.0;
+}
+
+Liquidacion::~Liquidacion() = default;
+
+void Liquidacion::setIdEmpresa(int v)
+{
+    idEmpresa_ = v;
+    QSqlQuery row = Database::query(QStringLiteral("select razonsocial, cuit from empresas where id = ?"), {v});
+    if (row.next()) {
+        nombreEmpresa_ = row.value(0).toString();
+        cuit_ = row.value(1).toString();
+    } else {
+        nombreEmpresa_.clear();
+        cuit_.clear();
+    }
+}
+
+void Liquidacion::setEmpleados(int v)
+{
+    empleados_ = v;
+    emit CambioTotalEmpleados();
+}
+
+void Liquidacion::setRemuneraciones(Money v)
+{
+    remuneraciones_ = v;
+    if (v.isZero()) {
+        totPagarActa_ = Money();
+        totPagarOtros_ = Money();
+        totCreditos_ = Money();
+    }
+    totPagar05_ = v * porc05_;
+    totPagar2_ = v * porc2_;
+    Recalcular();
+}
+
+Money Liquidacion::TotCalc2()
+{
+    if (!usaSucurs_)
+        totCalc2_ = Money();
+    return totCalc2_;
+}
+
+Money Liquidacion::TotPagar2()
+{
+    if (!usaSucurs_)
+        totPagar2_ = Money();
+    return totPagar2_;
+}
+
+void Liquidacion::setTotPagar05(Money v)
+{
+    totPagar05_ = v > totCalc05_ ? totCalc05_ : v;
+    spread(true);
+}
+
+void Liquidacion::setTotPagar2(Money v)
+{
+    totPagar2_ = v > totCalc2_ ? totCalc2_ : v;
+    spread(false);
+}
+
+// Spreads a paid total over the lines in proportion to their calculated
+// shares, one rounding per line; then the total.
+void Liquidacion::spread(bool firstContribution)
+{
+    if (usaSucurs_) {
+        const Money calc = firstContribution ? totCalc05_ : totCalc2_;
+        const Money paid = firstContribution ? totPagar05_ : totPagar2_;
+        const double ratio = calc.isZero() ? 0.0 : paid.toDouble() / calc.toDouble();
+        for (const auto& line : *sucursales_) {
+            line->setEnCarga(true);
+            if (firstContribution)
+                line->setTotPagar05(line->TotCalc05() * ratio);
+            else
+                line->setTotPagar2(line->TotCalc2() * ratio);
+            line->setEnCarga(false);
+        }
+    }
+    totGeneral_ = general();
+    emit CambioTotalGeneral();
+}
+
+void Liquidacion::setTotPagarActa(Money v)
+{
+    totPagarActa_ = v;
+    totGeneral_ = general();
+    emit CambioTotalGeneral();
+}
+
+void Liquidacion::setTotPagarOtros(Money v)
+{
+    totPagarOtros_ = v;
+    totGeneral_ = general();
+    emit CambioTotalGeneral();
+}
+
+void Liquidacion::setTotCreditos(Money v)
+{
+    totCreditos_ = v;
+    totGeneral_ = general();
+    emit CambioTotalGeneral();
+}
+
+void Liquidacion::setPagadoRecargo(double v)
+{
+    pagadoRecargo_ = std::min(v, APagarRecargo());
+}
+
+Money Liquidacion::TotCuotaSindical() const
+{
+    Money sum;
+    for (const auto& line : *sucursales_)
+        sum += line->TotCuotaSindical();
+    return sum;
+}
+
+::Sucursales& Liquidacion::Sucursales()
+{
+    if (!sucursales_)
+        sucursales_ = std::make_unique<::Sucursales>();
+    return *sucursales_;
+}
+
+Money Liquidacion::general()
+{
+    const Money surcharge = Money::fromDoubleOrZero(pagadoRecargo_);
+    if (usaSucurs_)
+        return surcharge + totPagadoCuotaSindical_ + totPagar05_ + totPagar2_ + totPagarActa_ + totPagarOtros_ -
+               totCreditos_;
+    return surcharge + TotCuotaSindical() + totPagar05_ + totPagarActa_ + totPagarOtros_ - totCreditos_;
+}
+
+void Liquidacion::Recalcular()
+{
+    if (usaSucurs_) {
+        totCalc2_ = Money();
+        totPagar2_ = Money();
+        for (const auto& line : *sucursales_) {
+            totCalc2_ += line->TotCalc2();
+            totPagar2_ += line->TotPagar2();
+        }
+    }
+    totCalc05_ = remuneraciones_ * porc05_;
+    totGeneral_ = general();
+    emit CambioTotalEmpleados();
+    emit CambioTotalGeneral();
+}
+
+int Liquidacion::CargarSuc()
+{
+    sucursales_ = std::make_unique<::Sucursales>();
+    QSqlQuery rows = Database::query(
+        QStringLiteral("select id, suc, DOMICILIO, Localidad, codpost, 0 from sucursales where idmatriz = ? "
+                       "and activa <> 0 order by suc"),
+        {idEmpresa_});
+    while (rows.next()) {
+        auto line = std::make_unique<Sucursal>();
+        line->setLiquidacionPadre(this);
+        line->setIdSuc(rows.value(0).toInt());
+        line->setSuc(rows.value(1).toString());
+        line->setDomicilio(rows.value(2).toString());
+        line->setLocalidad(rows.value(3).toString());
+        line->setCodPost(rows.value(4).toString());
+        sucursales_->Add(line);
+    }
+    return sucursales_->Count();
+}

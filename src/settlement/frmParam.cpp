@@ -1,0 +1,89 @@
+#include "settlement/frmParam.h"
+
+#include "app/UserDialogs.h"
+#include "data/Database.h"
+#include "util/Fields.h"
+#include "util/Money.h"
+#include "util/NumericText.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmParam"));
+    setWindowTitle(QStringLiteral("Porcentaje de Aporte"));
+    setModal(true);
+
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* label = new QLabel(QStringLiteral("Aporte TALVEN "), panel);
+    label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128); font-weight: bold;"));
+    txtPorcentaje = new QLineEdit(panel);
+    txtPorcentaje->setObjectName(QStringLiteral("txtPorcentaje"));
+    txtPorcentaje->setAlignment(Qt::AlignRight);
+    txtPorcentaje->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    txtPorcentaje->setReadOnly(true);
+    lblPorcentaje2 = new QLabel(QStringLiteral("Aporte 2% Art. 100"), panel);
+    txtPorcentaje2 = new QLineEdit(panel);
+    txtPorcentaje2->setObjectName(QStringLiteral("txtPorcentaje2"));
+    txtPorcentaje2->setAlignment(Qt::AlignRight);
+    lblPorcentaje2->hide();
+    txtPorcentaje2->hide();
+    auto* grid = new QGridLayout(panel);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(txtPorcentaje, 0, 1);
+    grid->addWidget(lblPorcentaje2, 1, 0);
+    grid->addWidget(txtPorcentaje2, 1, 1);
+
+    cmdUpdate = new QPushButton(QStringLiteral("&Grabar"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdUpdate->hide();
+    cmdClose = new QPushButton(QStringLiteral("&Salir"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel);
+    layout->addLayout(buttons);
+
+    const QString zero = Money().format(QStringLiteral("0.00"));
+    for (QLineEdit* field : {txtPorcentaje, txtPorcentaje2}) {
+        Fields::decimalKeys(field);
+        connect(field, &QLineEdit::textChanged, field, [field, zero] { Global::ValorSiVacio(field, zero); });
+    }
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] {
+        if (Grabar())
+            accept();
+    });
+
+    QSqlQuery row = Database::query(QStringLiteral("select * from parametros"));
+    if (row.next()) {
+        txtPorcentaje->setText(formatNumber(row.value(QStringLiteral("porcentaje")).toDouble(), QStringLiteral("0.00")));
+        txtPorcentaje2->setText(formatNumber(row.value(QStringLiteral("porcentaje2")).toDouble(), QStringLiteral("0.00")));
+    }
+}
+
+bool frmParam::Grabar()
+{
+    for (QLineEdit* field : {txtPorcentaje, txtPorcentaje2}) {
+        if (Money::fromText(field->text()).value_or(Money()).isZero()) {
+            dialogs().error(QStringLiteral("ERROR DE DATOS"), QStringLiteral("El porcentaje no puede ser 0"));
+            field->setFocus();
+            return false;
+        }
+    }
+    // Written as point texts; the column turns them into numbers.
+    Database::exec(QStringLiteral("update parametros set porcentaje = ?, porcentaje2 = ?"),
+                   {Global::ComaAPunto(txtPorcentaje->text()), Global::ComaAPunto(txtPorcentaje2->text())});
+    return true;
+}

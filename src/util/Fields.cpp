@@ -1,0 +1,163 @@
+#include "util/Fields.h"
+
+#include "app/UserDialogs.h"
+#include "util/Money.h"
+#include "util/NumericText.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+enum class KeyRule { Decimal, Integer };
+
+// Passes each typed or pasted character through the rule. Control keys
+// (arrows, Enter, Tab, shortcuts other than paste) are not characters and
+// pass untouched. Without context menu or drops, pasting by keyboard is
+// the only way in that is not typing, and it is held to the same rule.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QLineEdit* field, KeyRule rule, bool selectOnEntry, bool rewriteOnLeave)
+        : QObject(field), field_(field), rule_(rule), selectOnEntry_(selectOnEntry), rewriteOnLeave_(rewriteOnLeave)
+    {
+        field->setContextMenuPolicy(Qt::NoContextMenu);
+        field->setAcceptDrops(false);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (selectOnEntry_) {
+                // After the click that gave the focus has placed the caret.
+                QPointer<QLineEdit> field = field_;
+                QTimer::singleShot(0, field_, [field] {
+                    if (field && field->hasFocus())
+                        field->selectAll();
+                });
+            }
+            return false;
+        case QEvent::FocusOut:
+            if (rewriteOnLeave_)
+                field_->setText(Money::fromText(field_->text()).value_or(Money()).format(QStringLiteral("0.00")));
+            return false;
+        case QEvent::KeyPress:
+            return keyPress(static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    int pass(int code) const
+    {
+        return rule_ == KeyRule::Decimal ? Global::FiltroTeclaDecimal(code) : Global::FiltroTeclaEntero(code);
+    }
+
+    bool keyPress(QKeyEvent* key)
+    {
+        if (key->matches(QKeySequence::Paste)) {
+            paste();
+            return true;
+        }
+        const QString text = key->text();
+        if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        const int code = text.at(0).unicode();
+        if (code < 32 && code != 8)
+            return false; // Enter, Tab, Escape keep their meaning
+        const int passed = pass(code);
+        if (passed == 0)
+            return true;
+        if (passed != code) {
+            field_->insert(QString(QChar(passed)));
+            return true;
+        }
+        return false;
+    }
+
+    void paste()
+    {
+        const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+        QString accepted;
+        for (QChar c : pasted) {
+            const int passed = c.unicode() == 8 ? 0 : pass(c.unicode());
+            if (passed == 0) {
+                dialogs().warning(QStringLiteral("ERROR DE DATOS"),
+                                  rule_ == KeyRule::Decimal
+                                      ? QStringLiteral("Sólo se pueden pegar números en este campo.")
+                                      : QStringLiteral("Sólo se pueden pegar dígitos en este campo."));
+                return;
+            }
+            accepted += QChar(passed);
+        }
+        field_->insert(accepted);
+    }
+
+    QLineEdit* field_;
+    KeyRule rule_;
+    bool selectOnEntry_;
+    bool rewriteOnLeave_;
+};
+
+void caseField(QLineEdit* field, bool upper)
+{
+    QObject::connect(field, &QLineEdit::textEdited, field, [field, upper](const QString& text) {
+        const QString changed = upper ? text.toUpper() : text.toLower();
+        if (changed != text) {
+            const int caret = field->cursorPosition();
+            field->setText(changed);
+            field->setCursorPosition(caret);
+        }
+    });
+}
+
+} // namespace
+
+namespace Fields {
+
+void amount(QLineEdit* field)
+{
+    field->installEventFilter(new KeyFilter(field, KeyRule::Decimal, true, true));
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] {
+        Global::ValorSiVacio(field, Money().format(QStringLiteral("0.00")));
+        Global::LimpiarDecimal(field);
+    });
+}
+
+void decimalKeys(QLineEdit* field)
+{
+    field->installEventFilter(new KeyFilter(field, KeyRule::Decimal, false, false));
+}
+
+void count(QLineEdit* field)
+{
+    field->installEventFilter(new KeyFilter(field, KeyRule::Integer, false, false));
+}
+
+void upperCase(QLineEdit* field)
+{
+    caseField(field, true);
+}
+
+void lowerCase(QLineEdit* field)
+{
+    caseField(field, false);
+}
+
+void cuit(QLineEdit* field)
+{
+    field->setInputMask(QStringLiteral("99-99999999-9;_"));
+}
+
+QString cuitText(const QLineEdit* field)
+{
+    return field->displayText();
+}
+
+} // namespace Fields

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+class QLineEdit;
+
+// The behaviours that the windows give their text fields, wired once here.
+namespace Fields {
+
+// Amount: whole text selected on entry; typed keys through
+// FiltroTeclaDecimal ("," and "." type the system separator); on each
+// change ValorSiVacio with "0.00" formatted, then LimpiarDecimal; on
+// leaving, a text that is not a number becomes zero and the text is
+// rewritten with two decimals. Pasted text goes through the same filter;
+// text with other characters is refused with a message.
+void amount(QLineEdit* field);
+
+// Keys through FiltroTeclaDecimal only (percentages, coefficients).
+void decimalKeys(QLineEdit* field);
+
+// Count or code: typed keys through FiltroTeclaEntero; pasted text that is
+// not digits is refused with a message and the field keeps its text.
+// (These fields have no context menu and take no drops.)
+void count(QLineEdit* field);
+
+// Typed letters become upper (lower) case.
+void upperCase(QLineEdit* field);
+void lowerCase(QLineEdit* field);
+
+// The CUIT mask "##-########-#" with "_" in the unfilled places.
+void cuit(QLineEdit* field);
+// The CUIT as typed, dashes and "_" included (the mask's display text).
+QString cuitText(const QLineEdit* field);
+
+} // namespace Fields

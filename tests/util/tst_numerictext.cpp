@@ -1,0 +1,230 @@
+#include "TestSupport.h"
+
+#include "app/RecordingDialogs.h"
+#include "util/Fields.h"
+#include "util/NumericText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QLocale>
+
+class TestNumericText : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void separatorAndComaAPunto();
+    void keyFilters_data();
+    void keyFilters();
+    void limpiarDecimal_data();
+    void limpiarDecimal();
+    void validarCuit_data();
+    void validarCuit();
+    void amountField_data();
+    void amountField();
+    void pasteIsFiltered();
+    void textCaseAndCuitFields();
+};
+
+void TestNumericText::separatorAndComaAPunto()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    QCOMPARE(Global::SeparadorDecimal(), QChar(u','));
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(Global::SeparadorDecimal(), QChar(u'.'));
+    QCOMPARE(Global::ComaAPunto(QStringLiteral("1234,56")), QStringLiteral("1234.56"));
+    QCOMPARE(Global::ComaAPunto(QStringLiteral("1,2,3")), QStringLiteral("1.2.3"));
+}
+
+void TestNumericText::keyFilters_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("decimal");
+    QTest::addColumn<int>("integer");
+    for (const char* locale : {"es_AR", "en_US"}) {
+        const int sep = QString::fromLatin1(locale) == QStringLiteral("es_AR") ? ',' : '.';
+        const QString l = QString::fromLatin1(locale);
+        QTest::addRow("%s comma", locale) << l << int(',') << sep << 0;
+        QTest::addRow("%s point", locale) << l << int('.') << sep << 0;
+        QTest::addRow("%s zero", locale) << l << int('0') << int('0') << int('0');
+        QTest::addRow("%s nine", locale) << l << int('9') << int('9') << int('9');
+        QTest::addRow("%s backspace", locale) << l << 8 << 8 << 8;
+        QTest::addRow("%s letter", locale) << l << int('a') << 0 << 0;
+        QTest::addRow("%s minus", locale) << l << int('-') << 0 << 0;
+        QTest::addRow("%s blank", locale) << l << int(' ') << 0 << 0;
+        QTest::addRow("%s enter", locale) << l << 13 << 0 << 0;
+        QTest::addRow("%s enye", locale) << l << 0xF1 << 0 << 0;
+    }
+}
+
+void TestNumericText::keyFilters()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, key);
+    QFETCH(int, decimal);
+    QFETCH(int, integer);
+    QLocale::setDefault(QLocale(locale));
+    QCOMPARE(Global::FiltroTeclaDecimal(key), decimal);
+    QCOMPARE(Global::FiltroTeclaEntero(key), integer);
+}
+
+void TestNumericText::limpiarDecimal_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("caretAfter");
+    QTest::newRow("double") << "es_AR" << "12,,5" << 4 << "12,5" << 3;
+    QTest::newRow("triple") << "es_AR" << "1,,,2" << 4 << "1,2" << 3;
+    QTest::newRow("two apart") << "es_AR" << "1,2,3" << 4 << "12,3" << 3;
+    QTest::newRow("trailing, caret kept inside the text") << "es_AR" << "1,5,," << 5 << "15," << 3;
+    QTest::newRow("caret at start") << "es_AR" << "1,,5" << 0 << "1,5" << 0;
+    QTest::newRow("clean stays") << "es_AR" << "12,5" << 2 << "12,5" << 2;
+    QTest::newRow("point kept on comma system") << "es_AR" << "1.2,3" << 5 << "1.2,3" << 5;
+    QTest::newRow("point system") << "en_US" << "1.2.3" << 5 << "12.3" << 4;
+    QTest::newRow("point system double") << "en_US" << "12..5" << 3 << "12.5" << 2;
+    QTest::newRow("only separators") << "en_US" << "...." << 4 << "." << 1;
+}
+
+void TestNumericText::limpiarDecimal()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, result);
+    QFETCH(int, caretAfter);
+    QLocale::setDefault(QLocale(locale));
+    QLineEdit field;
+    field.setText(text);
+    field.setCursorPosition(caret);
+    Global::LimpiarDecimal(&field);
+    QCOMPARE(field.text(), result);
+    QCOMPARE(field.cursorPosition(), caretAfter);
+    QCOMPARE(Global::LimpiarDecimalTexto(text, Global::SeparadorDecimal()), result);
+}
+
+void TestNumericText::validarCuit_data()
+{
+    QTest::addColumn<QString>("cuit");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("valid") << "20-12345678-6" << true;
+    QTest::newRow("wrong check digit") << "20-12345678-5" << false;
+    QTest::newRow("all zeros") << "00-00000000-0" << false;
+    QTest::newRow("sum 15") << "30-00000000-0" << false;
+    QTest::newRow("check 0 from r 0") << "27-12345678-0" << true;
+    QTest::newRow("check 1") << "30-12345678-1" << true;
+    QTest::newRow("r 1 asks for 10") << "20-00000001-0" << false;
+    QTest::newRow("blank first") << "2_-12345678-6" << false;
+    QTest::newRow("blank middle") << "20-1234_678-6" << false;
+    QTest::newRow("blank last") << "20-12345678-_" << false;
+    QTest::newRow("empty mask") << "__-________-_" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("no dashes") << "20123456786" << true;
+    QTest::newRow("trailing blank") << "20-12345678-6 " << true;
+    QTest::newRow("leading blank shifts the digits") << " 20-12345678-6" << false;
+    QTest::newRow("letter counts zero") << "20-12345678-X" << false;
+}
+
+void TestNumericText::validarCuit()
+{
+    QFETCH(QString, cuit);
+    QFETCH(bool, valid);
+    QCOMPARE(Global::ValidarCuit(cuit), valid);
+}
+
+void TestNumericText::amountField_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("zero");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("comma system") << "es_AR" << "0,00" << "1.5" << "1,5" << "1,50";
+    QTest::newRow("point system") << "en_US" << "0.00" << "1,5" << "1.5" << "1.50";
+    QTest::newRow("swallowed keys") << "es_AR" << "0,00" << "1a- 2" << "12" << "12,00";
+    QTest::newRow("doubled separator") << "es_AR" << "0,00" << "12,,345" << "12,345" << "12,35";
+}
+
+void TestNumericText::amountField()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, zero);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    QLocale::setDefault(QLocale(locale));
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    Fields::amount(field);
+    field->setText(QStringLiteral("7"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_COMPARE(field->selectedText(), QStringLiteral("7")); // whole text selected on entry
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), zero); // an erased field reads zero at once
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), shown);
+    other->setFocus();
+    QTRY_COMPARE(field->text(), left);
+}
+
+void TestNumericText::pasteIsFiltered()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    RecordingDialogs dialogs;
+    QLineEdit amount, count;
+    Fields::amount(&amount);
+    Fields::count(&count);
+    count.setText(QStringLiteral("12"));
+    count.setCursorPosition(2);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("3a"));
+    QTest::keyClick(&count, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(count.text(), QStringLiteral("12"));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR DE DATOS"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 345\n"));
+    QTest::keyClick(&count, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(count.text(), QStringLiteral("12345"));
+
+    amount.selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234.5"));
+    QTest::keyClick(&amount, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(amount.text(), QStringLiteral("1234,5"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("-5"));
+    QTest::keyClick(&amount, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(amount.text(), QStringLiteral("1234,5"));
+    QCOMPARE(dialogs.calls.size(), 2);
+    QCOMPARE(amount.contextMenuPolicy(), Qt::NoContextMenu);
+    QVERIFY(!count.acceptDrops());
+}
+
+void TestNumericText::textCaseAndCuitFields()
+{
+    QLineEdit upper, lower, cuit;
+    Fields::upperCase(&upper);
+    Fields::lowerCase(&lower);
+    Fields::cuit(&cuit);
+    QTest::keyClicks(&upper, QStringLiteral("San Martin 12"));
+    QCOMPARE(upper.text(), QStringLiteral("SAN MARTIN 12"));
+    QTest::keyClicks(&lower, QStringLiteral("Info@Empresa.COM"));
+    QCOMPARE(lower.text(), QStringLiteral("info@empresa.com"));
+
+    QCOMPARE(Fields::cuitText(&cuit), QStringLiteral("__-________-_"));
+    cuit.setCursorPosition(0);
+    QTest::keyClicks(&cuit, QStringLiteral("2012345"));
+    QCOMPARE(Fields::cuitText(&cuit), QStringLiteral("20-12345___-_"));
+    QVERIFY(!Global::ValidarCuit(Fields::cuitText(&cuit)));
+    QTest::keyClicks(&cuit, QStringLiteral("678x6"));
+    QCOMPARE(Fields::cuitText(&cuit), QStringLiteral("20-12345678-6"));
+    QVERIFY(Global::ValidarCuit(Fields::cuitText(&cuit)));
+}
+
+TALVEN_TEST_MAIN(TestNumericText)
+#include "tst_numerictext.moc"
