@@ -2,12 +2,12 @@
 
 RecordingDialogs::RecordingDialogs()
 {
-    setDialogs(this);
+    previous_ = setDialogs(this);
 }
 
 RecordingDialogs::~RecordingDialogs()
 {
-    setDialogs(nullptr);
+    setDialogs(previous_);
 }
 
 QVariant RecordingDialogs::nextAnswer()

@@ -20,7 +20,7 @@ public:
     };
 
     RecordingDialogs();  // installs itself
-    ~RecordingDialogs() override; // restores the real dialogs
+    ~RecordingDialogs() override; // restores the dialogs it displaced
 
     QList<Call> calls;
     QList<QVariant> answers;
@@ -35,5 +35,6 @@ public:
 
 private:
     QVariant nextAnswer();
+    UserDialogs* previous_ = nullptr;
     void record(const Call& call);
 };

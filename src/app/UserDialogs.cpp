@@ -37,9 +37,11 @@ UserDialogs& dialogs()
     return installed ? *installed : real;
 }
 
-void setDialogs(UserDialogs* replacement)
+UserDialogs* setDialogs(UserDialogs* replacement)
 {
+    UserDialogs* previous = installed;
     installed = replacement;
+    return previous;
 }
 
 void QtUserDialogs::message(MessageIcon icon, const QString& title, const QString& text)

@@ -27,7 +27,8 @@ public:
 
 // The dialogs in use: the real ones unless a test installed others.
 UserDialogs& dialogs();
-void setDialogs(UserDialogs* replacement); // nullptr: back to the real ones
+// nullptr: back to the real ones. Returns the replacement it displaces.
+UserDialogs* setDialogs(UserDialogs* replacement);
 
 // The real dialogs, over the active window.
 class QtUserDialogs : public UserDialogs {

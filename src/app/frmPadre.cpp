@@ -1,5 +1,6 @@
 #include "app/frmPadre.h"
 
+#include "app/AppFolder.h"
 #include "app/AppState.h"
 #include "app/ChildWindows.h"
 #include "app/HelpWindow.h"
@@ -8,11 +9,14 @@
 #include "app/RunControl.h"
 #include "app/UserDialogs.h"
 #include "app/frmAbout.h"
+#include "app/frmBackUp.h"
+#include "data/DatabaseMaintenance.h"
 #include "app/frmSelImpr.h"
 #include "app/frmTapa.h"
 #include "settlement/frmParam.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,8 +37,12 @@ frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
         if (sub && sub == coverWindow_)
             coverWindow_->lower();
     });
+    maintenance_ = std::make_unique<DatabaseMaintenance>(DatabaseMaintenance::Hooks{
+        [this] { closeChildWindows(); }, [this] { Operar(true); }});
     buildMenu();
 }
+
+frmPadre::~frmPadre() = default;
 
 const QStringList& frmPadre::operarEntries()
 {
@@ -84,9 +92,9 @@ void frmPadre::buildMenu()
     addEntry(tools, QStringLiteral("Correo Electrónico TALVEN"), QStringLiteral("mnuEmailTlv"));
     QAction* printer = addEntry(tools, QStringLiteral("Selección de Impresora"), QStringLiteral("mnuSelImpresora"));
     tools->addSeparator();
-    addEntry(tools, QStringLiteral("&Generar Copia de Seguridad"), QStringLiteral("mnuBackUP"));
-    addEntry(tools, QStringLiteral("&Restaurar Datos desde Copia de Seguridad"), QStringLiteral("mnuRestaurar"));
-    addEntry(tools, QStringLiteral("C&ompactar base de datos"), QStringLiteral("mnuCompactar"));
+    QAction* backup = addEntry(tools, QStringLiteral("&Generar Copia de Seguridad"), QStringLiteral("mnuBackUP"));
+    QAction* restoring = addEntry(tools, QStringLiteral("&Restaurar Datos desde Copia de Seguridad"), QStringLiteral("mnuRestaurar"));
+    QAction* compacting = addEntry(tools, QStringLiteral("C&ompactar base de datos"), QStringLiteral("mnuCompactar"));
     tools->addSeparator();
     QAction* calculator = addEntry(tools, QStringLiteral("Calc&uladora"), QStringLiteral("mnuCalculadora"));
     QAction* editor = addEntry(tools, QStringLiteral("Block de Notas"), QStringLiteral("mnuNotePad"));
@@ -105,6 +113,9 @@ void frmPadre::buildMenu()
         frmParam dialog(this);
         dialog.exec();
     });
+    connect(backup, &QAction::triggered, this, &frmPadre::backUp);
+    connect(restoring, &QAction::triggered, this, &frmPadre::restore);
+    connect(compacting, &QAction::triggered, this, &frmPadre::compact);
     connect(calculator, &QAction::triggered, this, [] { OutsidePrograms::startFirstFound(OutsidePrograms::calculators()); });
     connect(editor, &QAction::triggered, this, [] { OutsidePrograms::startFirstFound(OutsidePrograms::editors()); });
     connect(how, &QAction::triggered, this, &frmPadre::showHelp);
@@ -159,6 +170,26 @@ void frmPadre::closeChildWindows()
     for (QMdiSubWindow* sub : mdi_->subWindowList())
         if (sub != coverWindow_)
             sub->close();
+}
+
+void frmPadre::backUp()
+{
+    // A folder that cannot be made is not an error here: the dialog still
+    // lets the user choose another one.
+    QDir().mkpath(AppFolder::file(QString::fromLatin1(Installation::BackupFolder)));
+    frmBackUp dialog(*maintenance_, this);
+    dialog.prepare();
+    dialog.exec();
+}
+
+void frmPadre::restore()
+{
+    maintenance_->restore();
+}
+
+void frmPadre::compact()
+{
+    maintenance_->compact();
 }
 
 void frmPadre::showHelp()

@@ -2,7 +2,9 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
+class DatabaseMaintenance;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -15,6 +17,7 @@ class frmPadre : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmPadre(QWidget* parent = nullptr);
+    ~frmPadre() override;
 
     // The names of the commands that Operar switches, in its order.
     static const QStringList& operarEntries();
@@ -29,12 +32,17 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
     frmTapa* cover() const { return cover_; }
     QAction* menuEntry(const QString& name) const { return entries_.value(name); }
+    DatabaseMaintenance& maintenance() { return *maintenance_; }
 
     // Closes every child window but the cover.
     void closeChildWindows();
 
     void showHelp();
     void showAbout();
+    // The three maintenance commands of the tools menu.
+    void backUp();
+    void restore();
+    void compact();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,4 +63,5 @@ private:
     QMdiSubWindow* coverWindow_ = nullptr;
     QPointer<HelpWindow> help_;
     QHash<QString, QAction*> entries_;
+    std::unique_ptr<DatabaseMaintenance> maintenance_;
 };

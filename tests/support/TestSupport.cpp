@@ -2,6 +2,7 @@
 
 #include "app/AppFolder.h"
 #include "app/Installation.h"
+#include "app/UserDialogs.h"
 #include "data/Database.h"
 
 #include <QApplication>
@@ -9,10 +10,43 @@
 #include <QSettings>
 #include <QTimer>
 
+namespace {
+
+// Outside a test's own recorder no dialog may open: a real one would wait
+// for a person. It fails the running test and answers as cancelled.
+class UnexpectedDialogs : public UserDialogs {
+    void fail(const QString& what)
+    {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected dialog: ") + what), __FILE__, __LINE__);
+    }
+
+public:
+    void message(MessageIcon, const QString& title, const QString& text) override { fail(title + u' ' + text); }
+    bool question(const QString& title, const QString& text) override
+    {
+        fail(title + u' ' + text);
+        return false;
+    }
+    QString input(const QString& title, const QString&, const QString&, const QPoint&) override
+    {
+        fail(title);
+        return {};
+    }
+    QString openFile(const QString& title, const QString&, const QString&, const QString&) override
+    {
+        fail(title);
+        return {};
+    }
+};
+
+} // namespace
+
 namespace TestSupport {
 
 void prepareProcess()
 {
+    static UnexpectedDialogs unexpected;
+    setDialogs(&unexpected);
     static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

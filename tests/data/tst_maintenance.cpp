@@ -1,0 +1,443 @@
+#include "TestSupport.h"
+
+#include "app/AppFolder.h"
+#include "app/AppState.h"
+#include "app/ChildWindows.h"
+#include "app/RecordingDialogs.h"
+#include "app/RunControl.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/frmBackUp.h"
+#include "app/frmPadre.h"
+#include "data/DatabaseMaintenance.h"
+#include "data/Database.h"
+
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+class Probe : public QWidget {
+    Q_OBJECT
+};
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+int countRows(const QString& file, const QString& table)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM ") + table) && q.next())
+                n = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return n;
+}
+
+int openRows(const QString& table)
+{
+    QSqlQuery q = Database::query(QStringLiteral("SELECT count(*) FROM ") + table);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+void addCompany(const QString& cuit)
+{
+    Database::exec(QStringLiteral("INSERT INTO empresas (cuit, razonsocial) VALUES (?, ?)"), {cuit, QStringLiteral("EMPRESA ") + cuit});
+}
+
+// Makes a folder refuse writes even to root: immutable where the file
+// system allows it, plain permissions otherwise.
+bool refuseWrites(const QString& folder, bool refuse)
+{
+    if (::geteuid() != 0)
+        return QFile::setPermissions(folder, refuse ? QFile::ReadOwner | QFile::ExeOwner
+                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QProcess::execute(QStringLiteral("chattr"), {refuse ? QStringLiteral("+i") : QStringLiteral("-i"), folder}) == 0;
+}
+
+// A small private file system on folder (in a mount namespace of this test
+// process); false where the machine does not allow it.
+bool mountSmallVolume(const QString& folder, const char* options)
+{
+    static bool unshared = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!unshared)
+        return false;
+    return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options) == 0;
+}
+
+struct Calls {
+    int closed = 0;
+    int enabled = 0;
+    DatabaseMaintenance maintenance{{[this] { ++closed; }, [this] { ++enabled; }}};
+};
+
+} // namespace
+
+class TestMaintenance : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void backupThroughTheDialog();
+    void backupDialogRefusals();
+    void backupToFolderThatRefusesWrites();
+    void backupToReadOnlyOrFullVolume();
+    void restoreFromOldCopyUpgrades();
+    void restoreRefusals_data();
+    void restoreRefusals();
+    void restoreStartsInBackupFolderAndCanBeCancelled();
+    void restoreInRunWithoutDatabaseEnablesMenu();
+    void compactionShrinksAndKeepsRows();
+    void failedCompactionKeepsWorkingFile();
+
+private:
+    std::unique_ptr<TestSupport::AppFolderFixture> folder_;
+};
+
+void TestMaintenance::init()
+{
+    TestSupport::clearSettings();
+    RunControl::reset();
+    Global::BaseAusente = false;
+    folder_ = std::make_unique<TestSupport::AppFolderFixture>();
+    Database::open();
+}
+
+void TestMaintenance::cleanup()
+{
+    folder_.reset();
+}
+
+void TestMaintenance::backupThroughTheDialog()
+{
+    addCompany(QStringLiteral("20-12345678-6"));
+    frmPadre window;
+    window.load();
+    ChildWindows::open<Probe>(window.mdiArea(), [] { return new Probe; });
+    RecordingDialogs dialogs;
+    QString label, highlighted;
+    TestSupport::onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<frmBackUp*>(modal);
+        QVERIFY(dialog);
+        label = dialog->Label1->text();
+        highlighted = dialog->highlightedFolder();
+        QTest::mouseClick(dialog->cmdUpdate, Qt::LeftButton);
+    });
+    window.menuEntry(QStringLiteral("mnuBackUP"))->trigger();
+
+    const QString backups = folder_->file(QStringLiteral("BACKTLV"));
+    QCOMPARE(highlighted, backups);
+    QCOMPARE(label, backups + QStringLiteral("/talven.fys"));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("INFORMACIÓN"));
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("Base de datos copiada."));
+    QCOMPARE(countRows(backups + QStringLiteral("/talven.fys"), QStringLiteral("empresas")), 1);
+    QCOMPARE(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList{"talven.fys"});
+    QTRY_VERIFY(!ChildWindows::find<Probe>(window.mdiArea()));
+    QVERIFY(Database::isOpen());
+    QCOMPARE(openRows(QStringLiteral("empresas")), 1);
+
+    // A second copy replaces the first without a question.
+    addCompany(QStringLiteral("30-12345678-1"));
+    TestSupport::onNextModal([](QWidget* modal) {
+        QTest::mouseClick(qobject_cast<frmBackUp*>(modal)->cmdUpdate, Qt::LeftButton);
+    });
+    window.menuEntry(QStringLiteral("mnuBackUP"))->trigger();
+    QCOMPARE(countRows(backups + QStringLiteral("/talven.fys"), QStringLiteral("empresas")), 2);
+}
+
+void TestMaintenance::backupDialogRefusals()
+{
+    Calls calls;
+    RecordingDialogs dialogs;
+    frmBackUp dialog(calls.maintenance);
+
+    // The application folder itself.
+    dialog.showFolder(QFileInfo(folder_->path()).absolutePath());
+    QListWidget* list = dialog.Dir1;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->data(Qt::UserRole).toString() == folder_->path())
+            list->setCurrentRow(row);
+    QCOMPARE(dialog.highlightedFolder(), folder_->path());
+    QVERIFY(!dialog.copiar());
+    QCOMPARE(dialogs.calls.last().title, QStringLiteral("ERROR"));
+    QCOMPARE(dialogs.calls.last().text, QStringLiteral("El origen y destino no pueden ser iguales."));
+
+    // No folder highlighted: no target.
+    list->setCurrentRow(-1);
+    QVERIFY(dialog.target().isEmpty());
+    QVERIFY(!dialog.copiar());
+    QCOMPARE(dialogs.calls.last().icon, MessageIcon::Warning);
+    QCOMPARE(dialogs.calls.last().text, QStringLiteral("Debe seleccionar una carpeta donde guardar la copia."));
+    QCOMPARE(calls.closed, 0);
+
+    // A folder at the root: one separator before the file name.
+    dialog.showFolder(QStringLiteral("/"));
+    list->setCurrentRow(0);
+    QCOMPARE(dialog.target(), QStringLiteral("/talven.fys"));
+}
+
+void TestMaintenance::backupToFolderThatRefusesWrites()
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("protegida"));
+    QVERIFY(QDir().mkpath(target));
+    if (!refuseWrites(target, true))
+        QSKIP("this file system cannot refuse writes to root");
+    Calls calls;
+    RecordingDialogs dialogs;
+    const bool copied = calls.maintenance.copyTo(target + QStringLiteral("/talven.fys"));
+    refuseWrites(target, false);
+    QVERIFY(!copied);
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR"));
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("No se puede grabar en un dispositivo protegido contra escritura. "
+                                                   "Quite la protección y vuelva a intentarlo."));
+    QVERIFY(QDir(target).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(Database::isOpen());
+    addCompany(QStringLiteral("20-12345678-6"));
+    QCOMPARE(openRows(QStringLiteral("empresas")), 1);
+}
+
+void TestMaintenance::backupToReadOnlyOrFullVolume()
+{
+    QTemporaryDir mounts;
+    const QString readOnly = mounts.filePath(QStringLiteral("cdrom"));
+    const QString full = mounts.filePath(QStringLiteral("chico"));
+    QVERIFY(QDir().mkpath(readOnly));
+    QVERIFY(QDir().mkpath(full));
+    if (!mountSmallVolume(readOnly, "ro,size=64k") || !mountSmallVolume(full, "size=16k"))
+        QSKIP("no private mounts on this machine");
+    Calls calls;
+    RecordingDialogs dialogs;
+    frmBackUp dialog(calls.maintenance);
+    dialog.showFolder(readOnly);
+    QCOMPARE(dialog.highlightedFolder(), readOnly);
+    QVERIFY(!dialog.copiar());
+    QCOMPARE(dialogs.calls.last().text, QStringLiteral("No se puede grabar en un CD ROM"));
+    dialog.showFolder(full);
+    QVERIFY(!dialog.copiar());
+    QCOMPARE(dialogs.calls.last().text,
+             QStringLiteral("No hay espacio suficiente en la unidad seleccionada para guardar la base de datos."));
+    QCOMPARE(calls.closed, 0);
+    ::umount(QFile::encodeName(readOnly).constData());
+    ::umount(QFile::encodeName(full).constData());
+}
+
+void TestMaintenance::restoreFromOldCopyUpgrades()
+{
+    // A copy made before the upgrade: the installed file with a company.
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("vieja.fys"));
+    QVERIFY(QFile::copy(TestSupport::installedDatabase(), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(copy);
+        QVERIFY(db.open());
+        QSqlQuery(db).exec(QStringLiteral("INSERT INTO empresas (cuit, razonsocial) VALUES ('20-12345678-6', 'VIEJA')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    const QByteArray copyBefore = digest(copy);
+
+    Calls calls;
+    RecordingDialogs dialogs;
+    dialogs.answers << true;
+    calls.maintenance.restoreFrom(copy);
+    QCOMPARE(dialogs.calls.size(), 2);
+    QCOMPARE(dialogs.calls[0].kind, QStringLiteral("question"));
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("RESTAURAR"));
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("¿Seguro que desea restaurar la base de datos operativa desde %1?").arg(copy));
+    QCOMPARE(dialogs.calls[1].text, QStringLiteral("Restauración de la base de datos terminada."));
+    QCOMPARE(calls.closed, 1);
+    QCOMPARE(calls.enabled, 1);
+    QVERIFY(Database::isOpen());
+    QCOMPARE(openRows(QStringLiteral("empresas")), 1);
+    QSqlQuery columns = Database::query(QStringLiteral("SELECT count(*) FROM pragma_table_info('liquidaciones') WHERE name IN ('COEF', 'PAGADOCOEF')"));
+    QVERIFY(columns.next());
+    QCOMPARE(columns.value(0).toInt(), 2);
+    QCOMPARE(digest(copy), copyBefore); // the chosen file is only read
+}
+
+void TestMaintenance::restoreRefusals_data()
+{
+    QTest::addColumn<QString>("content"); // "text", "other", "same", "no"
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text file") << "text" << "ERROR DE DATOS" << "El archivo seleccionado no es una base de datos.";
+    QTest::newRow("no companies table") << "other" << "ERROR DE DATOS" << "La base de datos seleccionada no es correcta.";
+    QTest::newRow("the working file") << "same" << "ERROR" << "No se puede restaurar desde la base de datos operativa";
+    QTest::newRow("answered no") << "no" << "" << "";
+}
+
+void TestMaintenance::restoreRefusals()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    addCompany(QStringLiteral("20-12345678-6"));
+    Database::close();
+    const QByteArray workingBefore = digest(Database::filePath());
+    Database::open();
+
+    QTemporaryDir elsewhere;
+    QString chosen = elsewhere.filePath(QStringLiteral("x.fys"));
+    if (content == QStringLiteral("text") || content == QStringLiteral("no")) {
+        QFile f(chosen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Esto es texto, no una base de datos.\n");
+    } else if (content == QStringLiteral("other")) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(chosen);
+        QVERIFY(db.open());
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE clientes (id INTEGER)"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else {
+        chosen = Database::filePath();
+    }
+
+    Calls calls;
+    RecordingDialogs dialogs;
+    dialogs.answers << (content != QStringLiteral("no"));
+    calls.maintenance.restoreFrom(chosen);
+    if (message.isEmpty()) {
+        QCOMPARE(dialogs.calls.size(), 1); // only the question
+        QCOMPARE(calls.closed, 0);
+    } else {
+        QCOMPARE(dialogs.calls.last().icon, MessageIcon::Error);
+        QCOMPARE(dialogs.calls.last().title, title);
+        QCOMPARE(dialogs.calls.last().text, message);
+    }
+    QCOMPARE(calls.enabled, 0);
+    QVERIFY(Database::isOpen());
+    QCOMPARE(openRows(QStringLiteral("empresas")), 1);
+    Database::close();
+    QCOMPARE(digest(Database::filePath()), workingBefore);
+}
+
+void TestMaintenance::restoreStartsInBackupFolderAndCanBeCancelled()
+{
+    QVERIFY(QDir().mkpath(folder_->file(QStringLiteral("BACKTLV"))));
+    Calls calls;
+    RecordingDialogs dialogs;
+    calls.maintenance.restore();
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].kind, QStringLiteral("openFile"));
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("Seleccione Base de Datos"));
+    QCOMPARE(dialogs.calls[0].defaultText, folder_->file(QStringLiteral("BACKTLV")));
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("Bases de datos (*.fys)|talven.fys"));
+    QCOMPARE(calls.closed, 0);
+    QVERIFY(Database::isOpen());
+}
+
+void TestMaintenance::restoreInRunWithoutDatabaseEnablesMenu()
+{
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copia.fys"));
+    QVERIFY(QFile::copy(Database::filePath(), copy));
+    Database::close();
+    QFile::remove(Database::filePath());
+
+    Settings::write(QStringLiteral("IMPRESORA"), QStringLiteral("cualquiera"));
+    RecordingDialogs dialogs;
+    Startup startup;
+    auto window = startup.run();
+    QVERIFY(window && Global::BaseAusente);
+    QVERIFY(!window->menuEntry(QStringLiteral("mnuEmpresas"))->isEnabled());
+    dialogs.answers << QVariant(copy) << true;
+    window->menuEntry(QStringLiteral("mnuRestaurar"))->trigger();
+    QCOMPARE(dialogs.calls.last().text, QStringLiteral("Restauración de la base de datos terminada."));
+    for (const QString& name : frmPadre::operarEntries())
+        QVERIFY2(window->menuEntry(name)->isEnabled(), qPrintable(name));
+    QVERIFY(Database::isOpen());
+    QCOMPARE(openRows(QStringLiteral("provincias")), 24);
+}
+
+void TestMaintenance::compactionShrinksAndKeepsRows()
+{
+    {
+        Transaction t;
+        for (int i = 0; i < 3000; ++i)
+            Database::exec(QStringLiteral("INSERT INTO liquidaciones (idmatriz, mes, anio, otros_conceptos) VALUES (?, 5, 2007, ?)"),
+                           {i % 10, QString(30, u'x')});
+        t.commit();
+    }
+    Database::exec(QStringLiteral("DELETE FROM liquidaciones WHERE idmatriz <> 3"));
+    const qint64 before = QFileInfo(Database::filePath()).size();
+
+    frmPadre window;
+    window.load();
+    ChildWindows::open<Probe>(window.mdiArea(), [] { return new Probe; });
+    RecordingDialogs dialogs;
+    window.menuEntry(QStringLiteral("mnuCompactar"))->trigger();
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("INFORMACIÓN"));
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("Compactación de la base de datos terminada."));
+    QVERIFY(QFileInfo(Database::filePath()).size() < before);
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("talvenX.mdb"))));
+    QTRY_VERIFY(!ChildWindows::find<Probe>(window.mdiArea()));
+    QVERIFY(Database::isOpen());
+    QCOMPARE(openRows(QStringLiteral("liquidaciones")), 300);
+    QCOMPARE(openRows(QStringLiteral("localidades")), countRows(TestSupport::installedDatabase(), QStringLiteral("localidades")));
+}
+
+void TestMaintenance::failedCompactionKeepsWorkingFile()
+{
+    addCompany(QStringLiteral("20-12345678-6"));
+    Database::close();
+    const QByteArray before = digest(Database::filePath());
+    Database::open();
+    // Something the engine cannot write over stands where the temporary file goes.
+    QVERIFY(QDir().mkpath(folder_->file(QStringLiteral("talvenX.mdb"))));
+
+    Calls calls;
+    RecordingDialogs dialogs;
+    calls.maintenance.compact();
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].icon, MessageIcon::Error);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR"));
+    QVERIFY2(dialogs.calls[0].text.startsWith(QStringLiteral("No se pudo compactar la base de datos; queda como estaba.\nDescripción: ")),
+             qPrintable(dialogs.calls[0].text));
+    QVERIFY(Database::isOpen());
+    QCOMPARE(openRows(QStringLiteral("empresas")), 1);
+    Database::close();
+    QCOMPARE(digest(Database::filePath()), before);
+    QDir(folder_->file(QStringLiteral("talvenX.mdb"))).removeRecursively();
+
+    // A folder that refuses new files: nothing is left behind either.
+    Database::open();
+    if (!refuseWrites(folder_->path(), true))
+        return;
+    calls.maintenance.compact();
+    refuseWrites(folder_->path(), false);
+    QCOMPARE(dialogs.calls.size(), 2);
+    QCOMPARE(dialogs.calls[1].title, QStringLiteral("ERROR"));
+    QVERIFY(!QFile::exists(folder_->file(QStringLiteral("talvenX.mdb"))));
+    QVERIFY(Database::isOpen());
+    Database::close();
+    QCOMPARE(digest(Database::filePath()), before);
+}
+
+TALVEN_TEST_MAIN(TestMaintenance)
+#include "tst_maintenance.moc"
