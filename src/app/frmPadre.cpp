@@ -13,6 +13,7 @@
 #include "data/DatabaseMaintenance.h"
 #include "app/frmSelImpr.h"
 #include "app/frmTapa.h"
+#include "send/Correo.h"
 #include "settlement/frmParam.h"
 
 #include <QCloseEvent>
@@ -89,7 +90,7 @@ void frmPadre::buildMenu()
     QMenu* tools = addSubmenu(nullptr, QStringLiteral("&Utilidades"), QStringLiteral("mnuUtiles"));
     addEntry(tools, QStringLiteral("&Impresión de Rubros"), QStringLiteral("ImpRubros"));
     QAction* percentages = addEntry(tools, QStringLiteral("Parámetros de Aportes"), QStringLiteral("mnuParametros"));
-    addEntry(tools, QStringLiteral("Correo Electrónico TALVEN"), QStringLiteral("mnuEmailTlv"));
+    QAction* federationMail = addEntry(tools, QStringLiteral("Correo Electrónico TALVEN"), QStringLiteral("mnuEmailTlv"));
     QAction* printer = addEntry(tools, QStringLiteral("Selección de Impresora"), QStringLiteral("mnuSelImpresora"));
     tools->addSeparator();
     QAction* backup = addEntry(tools, QStringLiteral("&Generar Copia de Seguridad"), QStringLiteral("mnuBackUP"));
@@ -113,6 +114,7 @@ void frmPadre::buildMenu()
         frmParam dialog(this);
         dialog.exec();
     });
+    connect(federationMail, &QAction::triggered, this, [] { Global::PedirCorreo(); });
     connect(backup, &QAction::triggered, this, &frmPadre::backUp);
     connect(restoring, &QAction::triggered, this, &frmPadre::restore);
     connect(compacting, &QAction::triggered, this, &frmPadre::compact);

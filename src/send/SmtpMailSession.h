@@ -1,0 +1,35 @@
+#pragma once
+#include "send/MailAccount.h"
+#include "send/MailSession.h"
+
+#include <QString>
+
+class QWidget;
+
+// Mail submission by SMTP through libcurl, to the account of the logon
+// dialog. Sending with the dialog first shows our own compose window.
+class SmtpMailSession : public MailSession {
+public:
+    void signOn(bool allowLogonDialog) override;
+    void compose() override;
+    void setRecipient(const QString& displayName, const QString& address) override;
+    void setSubject(const QString& subject) override;
+    void setText(const QString& text) override;
+    void send(bool withDialog) override;
+    void signOff() override;
+
+    // The message as it goes out: headers and the text, CR LF line ends.
+    QByteArray message() const;
+
+    // Seconds a send may take at most.
+    static constexpr long TimeoutSeconds = 30;
+
+private:
+    MailAccount account_;
+    QString recipientName_, recipientAddress_, subject_, text_;
+};
+
+// The logon dialog: asks for the outgoing account once; true when accepted.
+bool askMailAccount(MailAccount& account, QWidget* parent = nullptr);
+// The compose window; the user may change the message or cancel it.
+bool confirmMessage(QString& recipient, QString& subject, QString& text, QWidget* parent = nullptr);
