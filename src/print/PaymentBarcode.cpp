@@ -1,0 +1,86 @@
+#include "print/PaymentBarcode.h"
+
+#include "print/PrintError.h"
+#include "util/Money.h"
+#include "util/NumericText.h"
+
+namespace {
+
+[[noreturn]] void typeMismatch(const QString& what)
+{
+    throw PrintError(13, QStringLiteral("No coinciden los tipos (%1).").arg(what));
+}
+
+QString digitsOf(const QString& text, const QString& what)
+{
+    const QString t = text.trimmed();
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            typeMismatch(what);
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+QString finish(const QString& digits59)
+{
+    return digits59 + QString::number(PaymentBarcode::checkDigit(digits59));
+}
+
+} // namespace
+
+namespace PaymentBarcode {
+
+QString field(const QString& digits, int width)
+{
+    return digits.size() >= width ? digits : QString(width - digits.size(), u'0') + digits;
+}
+
+QString hundredths(const QString& amountText)
+{
+    const auto amount = Money::fromText(amountText);
+    if (!amount)
+        typeMismatch(amountText);
+    return amount->format(QStringLiteral("0.00")).remove(Global::SeparadorDecimal());
+}
+
+QString cuitDigits(const QString& cuit)
+{
+    const qsizetype dash = cuit.indexOf(u'-');
+    return cuit.left(2) + cuit.mid(dash + 1, 8) + cuit.right(1);
+}
+
+int checkDigit(const QString& digits)
+{
+    int sum = 0;
+    int weight = 3;
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        const QChar c = digits.at(i);
+        if (c < u'0' || c > u'9')
+            typeMismatch(QStringLiteral("dígito \"%1\"").arg(c));
+        sum += (c.unicode() - u'0') * weight;
+        weight = weight == 3 ? 1 : 3;
+    }
+    const int r = sum % 10;
+    return r == 0 ? 0 : 10 - r;
+}
+
+QString periodo(const PeriodFields& f)
+{
+    const QString digits = QStringLiteral("4093") + cuitDigits(f.cuit) + field(hundredths(f.montoTotal), 9) +
+                           field(digitsOf(f.mes, f.mes), 2) + field(digitsOf(f.anio, f.anio), 4) +
+                           field(digitsOf(f.empleados, f.empleados), 5) + field(hundredths(f.aPagar05), 8) +
+                           field(hundredths(f.aPagar2), 9) + field(hundredths(f.cuotaSindical), 6) + u'8';
+    return finish(digits);
+}
+
+QString actas(const ActsFields& f)
+{
+    if (f.nroActa->isEmpty())
+        *f.nroActa = QStringLiteral("0");
+    const QString digits = QStringLiteral("4093") + cuitDigits(f.cuit) + field(hundredths(f.montoTotal), 9) +
+                           QStringLiteral("99") + QStringLiteral("9999") + QStringLiteral("00000") +
+                           field(hundredths(f.aPagarActa), 8) + field(hundredths(f.pagadoRecargo), 9) +
+                           field(*f.nroActa, 6) + u'3';
+    return finish(digits);
+}
+
+} // namespace PaymentBarcode

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+// The sixty digits of the payment barcode: ten fixed-width fields and a
+// GS1 modulo-10 check digit. Composition throws PrintError when the 59
+// digits hold anything else.
+namespace PaymentBarcode {
+
+// The period slip's fields, as the window holds them.
+struct PeriodFields {
+    QString cuit;            // empresas.cuit, "00-00000000-0"
+    QString montoTotal;      // amount to deposit, "0.00" text
+    QString mes;             // month box
+    QString anio;            // year box
+    QString empleados;       // employees box
+    QString aPagar05;        // txtAPagar05
+    QString aPagar2;         // txtAPagar2
+    QString cuotaSindical;   // TotPagadoCuotaSindical formatted "0.00"
+};
+
+// The acts slip's fields.
+struct ActsFields {
+    QString cuit;
+    QString montoTotal;      // txtPagadoRecargo + txtApagarActa, "0.00"
+    QString aPagarActa;      // txtApagarActa
+    QString pagadoRecargo;   // txtPagadoRecargo
+    QString* nroActa;        // txtNroActa: "0" is written into an empty one
+};
+
+// Digits padded on the left with zeros to width; a wider value stays whole.
+QString field(const QString& digits, int width);
+// An amount text as hundredths: "0.00" form without its separator.
+QString hundredths(const QString& amountText);
+// The eleven digits of a CUIT stored as "00-00000000-0".
+QString cuitDigits(const QString& cuit);
+// The check digit of the digits (weights 3, 1 from the right).
+int checkDigit(const QString& digits);
+
+QString periodo(const PeriodFields& f);
+QString actas(const ActsFields& f);
+
+} // namespace PaymentBarcode

@@ -1,0 +1,366 @@
+#include "print/PaymentSlip.h"
+
+#include "app/AppFolder.h"
+#include "app/Installation.h"
+#include "print/BarcodeDrawing.h"
+#include "print/BarcodeOptions.h"
+#include "print/PageSurface.h"
+#include "print/PageWriter.h"
+#include "print/PaymentBarcode.h"
+#include "print/PrintError.h"
+#include "util/Clock.h"
+#include "util/NumeroEnLetras.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+const QString Arial = QStringLiteral("Arial");
+
+Money amountOf(const QString& text)
+{
+    const auto amount = Money::fromText(text);
+    if (!amount)
+        throw PrintError(13, QStringLiteral("No coinciden los tipos (\"%1\" no es un importe).").arg(text));
+    return *amount;
+}
+
+QString percent(double value)
+{
+    return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QImage picture(const char* resource)
+{
+    return QImage(QString::fromLatin1(resource));
+}
+
+struct Block {
+    bool acts = false;
+    const CompanyRow* company = nullptr;
+    const PeriodSlipData* period = nullptr;
+    const ActsSlipData* actsData = nullptr;
+    Money deposit;
+    QString words;
+};
+
+void copyBlock(PageWriter& p, const Block& b, double o, bool top)
+{
+    const CompanyRow& c = *b.company;
+    auto font = [&](double size, bool bold) { p.setFont(Arial, size, bold); };
+
+    p.imageNatural(6, o + 5, picture(Installation::LogoResource));                               // 1
+    font(20, true);
+    p.at(25, o + 5);
+    p.print(QStringLiteral("TALVEN"), true);                                                     // 2
+    font(4, true);
+    p.at(143, o + 34);
+    p.print(QStringLiteral("SELLO DEL RECAUDADOR"));                                             // 3
+    p.setX(173);
+    p.print(QStringLiteral("FIRMA Y ACLARACIÓN"), true);                                         // 4
+    font(10, true);
+    p.at(25, o + 12);
+    p.print(QString::fromUtf8(Installation::FederationLine1Caps), true);                         // 5
+    p.setX(25);
+    p.print(QString::fromUtf8(Installation::FederationLine2Caps), true);                         // 6
+    p.setX(25);
+    p.print(QString::fromUtf8(Installation::FederationLine3Caps), true);                         // 7
+    font(9, true);
+    p.at(80, o + 12);
+    p.print(QStringLiteral("Centros de Pago Autorizados"), true);                                // 8
+    font(9, false);
+    p.setX(93);
+    p.print(QStringLiteral("Banco Nación"), true);                                               // 9
+    p.setX(96);
+    p.print(QStringLiteral("Pago Fácil"), true);                                                 // 10
+    p.box(79, o + 12, 125, o + 25);                                                              // 11
+    p.line(79, o + 16, 125, o + 16);
+    p.box(135, o + 7, 194, o + 36);                                                              // 12
+    p.line(165, o + 7, 165, o + 36);
+    font(7, false);
+    p.at(6, o + 27);
+    p.print(QStringLiteral("DECLARACIÓN JURADA DE APORTES SINDICALES"), true);                   // 13
+    p.setX(6);
+    p.print(QStringLiteral("NOTA DE CREDITO PARA LA CUENTA BANCO DE LA NACIÓN ARGENTINA"), true); // 14
+    p.setX(6);
+    p.print(QStringLiteral("SUCURSAL PLAZA DE MAYO - Nº 31870/56"), true);                      // 15
+    p.box(5, o + 37, 194, o + 51);                                                               // 16
+    font(8, true);
+    p.at(6, o + 38);
+    p.print(QStringLiteral("CUIT:  "));                                                          // 17
+    font(8, false);
+    p.print(c.cuit);                                                                             // 18
+    font(8, true);
+    p.setX(44);
+    p.print(c.fisica ? QStringLiteral("APELLIDO y NOMBRE:  ") : QStringLiteral("RAZÓN SOCIAL:  ")); // 19
+    font(8, false);
+    if (b.acts) {
+        p.print(c.razonsocial);                                                                  // 20
+    } else {
+        p.print(c.razonsocial);                                                                  // 20
+        font(8, true);
+        p.setX(144);
+        p.print(QStringLiteral("PERÍODO: "));                                                    // 21
+        font(8, false);
+        p.print(b.period->mes + u'/' + b.period->anio);                                          // 22
+        p.print(QStringLiteral("   ") + QString(b.period->rectificacion).remove(u'*'), true);    // 23
+    }
+    font(8, true);
+    p.at(6, o + 42);
+    p.print(QStringLiteral("DIRECCION : "));                                                     // 24
+    font(8, false);
+    p.print(c.address().left(75), true);                                                         // 25
+    if (!b.acts) {
+        font(8, true);
+        p.at(6, o + 46);
+        p.print(QStringLiteral("TOTAL EMPLEADOS:  "));                                           // 26
+        font(8, false);
+        p.print(b.period->empleados);                                                            // 27
+        font(8, true);
+        p.setX(44);
+        p.print(QStringLiteral("TOTAL REMUNERACIONES:  $ "));                                    // 28
+        font(8, false);
+        p.print(amountOf(b.period->remuneracion).format(QStringLiteral("0.00")), true);          // 29
+    }
+    font(8, true);
+    p.at(144, o + 42);
+    p.print(QStringLiteral("TIPO DE PAGO "), true);                                              // 30
+    p.box(5, o + 52, 98, o + 79);                                                                // 31
+    font(10, true);
+    p.at(6, o + 53);
+    p.print(QStringLiteral(" APORTE DEL ") + (b.acts ? QStringLiteral("0.5") : percent(b.period->porcentaje)) +
+                QStringLiteral("%"),
+            true);                                                                               // 32
+    font(10, false);
+    p.newLine();                                                                                 // 33
+    if (!b.acts) {
+        const PeriodSlipData& d = *b.period;
+        font(6, false);
+        p.setX(12);
+        p.print(QStringLiteral(" Importe ") + percent(d.porcentaje) + QStringLiteral("%"));      // 34
+        p.amountRight(95, amountOf(d.aPagar05));                                                 // 35
+        p.newLine();                                                                             // 36
+        if (d.pagadoRecargo != 0) {
+            p.setX(12);
+            p.print(QStringLiteral(" Coeficiente    "));                                         // 37
+            p.print(formatNumber(d.coeficiente, QStringLiteral("0.000")) + u' ');                // 38
+            p.amountRight(95, Money::fromDoubleOrZero(d.pagadoRecargo));                         // 39
+        }
+        p.emptyLines(2);                                                                         // 40
+        font(6, true);
+        p.setX(12);
+        p.print(QStringLiteral("TOTAL APORTE DEL ") + percent(d.porcentaje) + QStringLiteral("%")); // 41
+        p.amountRight(95, d.totPagar05 + Money::fromDoubleOrZero(d.pagadoRecargo));              // 42
+        font(6, false);
+        p.newLine();                                                                             // 43
+    }
+    p.box(99, o + 52, 194, o + 79);                                                              // 44
+    font(10, true);
+    p.at(b.acts ? 105 : 102, o + 53);
+    p.print(QStringLiteral(" OTROS CONCEPTOS "), true);                                          // 45
+    font(10, false);
+    p.newLine();                                                                                 // 46
+    if (b.acts) {
+        const ActsSlipData& a = *b.actsData;
+        font(6, false);
+        p.setX(112);
+        p.print(QStringLiteral(" Acta Nº ") + a.nroActa);                                        // A1
+        p.setX(154);
+        p.print(QStringLiteral("Cuota Nº ") + a.nroCuota);                                       // A2
+        p.amountRight(189, amountOf(a.aPagarActa));                                              // A3
+        p.newLine();                                                                             // A4
+        if (!amountOf(a.pagadoRecargo).isZero()) {
+            p.setX(112);
+            p.print(QStringLiteral("Coeficiente    "));                                          // A5
+            const auto coef = Money::fromText(a.coef);
+            p.print((coef ? formatNumber(coef->toDouble(), QStringLiteral("0.000")) : a.coef) + u' '); // A6
+            p.amountRight(189, amountOf(a.pagadoRecargo));                                       // A7
+        }
+        p.emptyLines(2);                                                                         // A8
+        font(6, true);
+        p.setX(112);
+        p.print(QStringLiteral("TOTAL OTROS CONCEPTOS"));                                        // A9
+        p.amountRight(189, amountOf(a.aPagarActa) + amountOf(a.pagadoRecargo));                  // A10
+        font(6, false);
+        p.newLine();                                                                             // A11
+        p.box(5, o + 80, 98, o + 97);                                                            // 47
+        font(10, true);
+        p.at(6, o + 81);
+        p.print(QStringLiteral("OTROS CONCEPTOS DE APORTES"), true);                             // 48
+        font(10, false);
+        p.newLine();                                                                             // 49
+    } else if (b.period->usaSucurs) {
+        const PeriodSlipData& d = *b.period;
+        p.box(5, o + 80, 98, o + 97);                                                            // 47
+        font(10, true);
+        p.at(6, o + 81);
+        p.print(QStringLiteral(" OTROS CONCEPTOS DE APORTES"), true);                            // 48
+        font(10, false);
+        p.newLine();                                                                             // 49
+        font(6, false);
+        p.setX(10);
+        p.print(QStringLiteral("  Importe ") + percent(d.porcentaje2) + QStringLiteral("%"));    // 50
+        p.amountRight(95, amountOf(d.aPagar2));                                                  // 51
+        p.setX(10);
+        p.print(QStringLiteral("  Cuota Sindical "));                                            // 52
+        p.amountRight(95, d.totPagadoCuotaSindical);                                             // 53
+        font(6, true);
+        p.setX(10);
+        p.print(QStringLiteral(" TOTAL OTROS CONCEPTOS DE APORTES"));                            // 54
+        p.amountRight(95, amountOf(d.aPagar2) + d.totPagadoCuotaSindical);                       // 55
+        font(8, true);
+        p.at(144, o + 46);
+        p.print(QStringLiteral("TOTAL DE SUCURSALES : "));                                       // 56
+        font(8, false);
+        p.print(QString::number(d.sucursales), true);                                            // 57
+    }
+    font(10, true);
+    p.at(6, o + 99);
+    p.print(QStringLiteral("FORMA DE PAGO"), true);                                              // 58
+    p.setY(p.y() + 2);
+    font(6, false);
+    p.setX(12);
+    p.print(b.acts ? QStringLiteral("BANCO : ") + QString(36, u'_') + u' '
+                   : QStringLiteral("BANCO : ") + QString(37, u'_') + u' ',
+            true);                                                                               // 59
+    p.newLine();
+    p.setX(12);
+    p.print(QStringLiteral("Nro. CHEQUE : ") + QString(31, u'_') + u' ', true);                  // 60
+    p.newLine();
+    p.setX(12);
+    p.print(QStringLiteral("CASA CENTRAL / SUCURSAL : ") + QString(b.acts ? 18 : 19, u'_'), true); // 61
+    p.newLine();
+    p.setX(12);
+    p.print(QStringLiteral("EFECTIVO") + QString(13, u' '));                                     // 62
+    p.print(QStringLiteral("CHEQUE"), true);                                                     // 63
+    const double y = p.y();
+    p.box(25, y - 2, 29, y);                                                                     // 64
+    p.box(43, y - 2, 47, y);
+    p.at(0, y);
+    p.newLine();
+    p.box(99, o + 80, 194, o + 97);                                                              // 65
+    font(10, true);
+    p.at(105, o + 81);
+    p.print(QStringLiteral("MONTO TOTAL A DEPOSITAR"));                                          // 66
+    font(b.acts ? 10 : 12, true);
+    p.amountRight(189, b.deposit);                                                               // 67
+    p.newLine();                                                                                 // 68
+    font(4, true);
+    p.setX(105);
+    p.print(QStringLiteral("SON PESOS: "), true);                                                // 69
+    p.setX(105);
+    p.print(b.words, true);                                                                      // 70
+    font(7, true);
+    p.at(5, o + 128);
+    const QDateTime now = Clock::now();
+    const QLocale locale;
+    p.print(QString::fromUtf8(b.acts ? Installation::PrintedVersionText : Installation::VersionText) +
+                QStringLiteral(" - ") + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
+                locale.toString(now.time(), QLocale::ShortFormat),
+            true);                                                                               // 71
+    font(24, false);
+    p.at(150, o + 120);
+    p.print(top ? QStringLiteral("1") : QStringLiteral("2"));                                    // 72
+    font(12, false);
+    p.setX(160);
+    p.print(top ? QStringLiteral("ORIGINAL") : QStringLiteral("DUPLICADO"), true);               // 73
+    font(8, false);
+    p.setX(160);
+    p.print(top ? QStringLiteral("PARA EL RECAUDADOR") : QStringLiteral("PARA EL DEPOSITANTE"), true); // 74
+}
+
+void page(PageWriter& p, BarcodeOptions& barcode, const Block& b, const std::function<QString()>& composeBarcode)
+{
+    p.surface().beginDocument();
+    p.setFont(Arial, 10);
+    p.newLine(); // the page begins with an empty line
+    copyBlock(p, b, 0, true);
+    copyBlock(p, b, 130, false);
+
+    const int lastDash = b.acts ? 209 : 199;
+    for (int i = 1; i <= lastDash; i += 2)
+        p.line(i, 134, i + 1, 134);
+    const QImage scissors = picture(Installation::ScissorsResource);
+    p.imageScaled(60, 129, 5, 5, scissors);
+    p.imageScaled(145, 129, 5, 5, scissors);
+    QFile::remove(AppFolder::file(QStringLiteral("temp.bmp")));
+
+    p.setFont(Arial, 5, true);
+    p.at(10, 263);
+    p.print(QStringLiteral("Declaro que los datos consignados en este formulario son correctos y completos y que he "
+                           "confeccionado la presente liquidación utilizando el programa aplicativo (software) "
+                           "entregado y aprobado por TALVEN,"),
+            true);
+    p.setX(10);
+    p.print(QStringLiteral("sin omitir ni falsear dato alguno que deba contener, siendo fiel expresión de la verdad."), true);
+
+    const QString data = composeBarcode();
+    p.setFont(Arial, 8, true);
+    for (const double y : {42.0, 172.0}) {
+        p.at(166, y);
+        p.print(b.acts ? QStringLiteral("3") : QStringLiteral("8"), true);
+    }
+
+    barcode.txtData = data;
+    barcode.select(BarcodeOptions::Rotation, 0);
+    barcode.select(BarcodeOptions::Density, 0);
+    barcode.select(BarcodeOptions::Height, 2);
+    barcode.select(BarcodeOptions::Symbology, 20);
+    barcode.select(BarcodeOptions::TextWhere, 0);
+    barcode.select(BarcodeOptions::Checksum, 0);
+    barcode.select(BarcodeOptions::Any, 0);
+    BarcodeDrawing::sendToPrinter(barcode, p.surface());
+
+    p.setFont(Arial, 6, true);
+    for (const double y : {120.0, 250.0}) {
+        p.at(70, y);
+        p.print(data, true);
+    }
+    p.endDocument();
+}
+
+} // namespace
+
+Money montoPeriodo(const PeriodSlipData& d)
+{
+    return amountOf(d.subTotal) + amountOf(d.aPagar2) + d.totPagadoCuotaSindical;
+}
+
+Money montoActas(const ActsSlipData& d)
+{
+    return amountOf(d.pagadoRecargo) + amountOf(d.aPagarActa);
+}
+
+void imprimirSlipPeriodo(PageWriter& p, BarcodeOptions& barcode, const PeriodSlipData& d)
+{
+    Block b;
+    b.company = &d.company;
+    b.period = &d;
+    b.deposit = montoPeriodo(d);
+    b.words = Global::NumeroEnLetras(b.deposit.format(QStringLiteral("0.00")));
+    page(p, barcode, b, [&] {
+        return PaymentBarcode::periodo({d.company.cuit, b.deposit.format(QStringLiteral("0.00")), d.mes, d.anio, d.empleados,
+                                        d.aPagar05, d.aPagar2, d.totPagadoCuotaSindical.format(QStringLiteral("0.00"))});
+    });
+}
+
+void imprimirSlipActas(PageWriter& p, BarcodeOptions& barcode, ActsSlipData& d)
+{
+    Block b;
+    b.acts = true;
+    b.company = &d.company;
+    b.actsData = &d;
+    b.deposit = montoActas(d);
+    b.words = Global::NumeroEnLetras(b.deposit.format(QStringLiteral("0.00")));
+    page(p, barcode, b, [&] {
+        return PaymentBarcode::actas({d.company.cuit, b.deposit.format(QStringLiteral("0.00")), d.aPagarActa,
+                                      d.pagadoRecargo, &d.nroActa});
+    });
+}
+
+void imprimirCopiasActas(PageWriter& p, BarcodeOptions& barcode, ActsSlipData& d, int copies)
+{
+    for (int i = 1; i <= copies; ++i)
+        imprimirSlipActas(p, barcode, d);
+}
