@@ -115,7 +115,7 @@ void PrinterSurface::fillDots(const QRect& dots)
     painter_->fillRect(dots, Qt::black);
 }
 
-RecordingSurface::RecordingSurface() : metrics_(1, 1, QImage::Format_Mono)
+RecordingSurface::RecordingSurface(int dpi) : metrics_(1, 1, QImage::Format_Mono), dpi_(dpi)
 {
     const int dotsPerMeter = int(Resolution / MmPerInch * 1000.0 + 0.5);
     metrics_.setDotsPerMeterX(dotsPerMeter);

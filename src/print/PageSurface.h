@@ -83,12 +83,12 @@ public:
         int document = 0;
     };
 
-    RecordingSurface();
+    explicit RecordingSurface(int dpi = 300);
 
     void beginDocument() override;
     void endDocument() override;
-    int dpiX() const override { return 300; }
-    int dpiY() const override { return 300; }
+    int dpiX() const override { return dpi_; }
+    int dpiY() const override { return dpi_; }
     double textWidth(const QString& text, const QFont& font) override;
     double lineHeight(const QFont& font) override;
     void text(double x, double y, const QString& text, const QFont& font) override;
@@ -105,5 +105,6 @@ public:
 
 private:
     QImage metrics_;
+    int dpi_;
     bool open_ = false;
 };
