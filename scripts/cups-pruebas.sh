@@ -6,12 +6,19 @@ CUPS_COLA=TalvenPDF
 
 cups_iniciar() {
   local raiz=$1
-  mkdir -p "$raiz"/etc/ppd "$raiz"/spool "$raiz"/cache "$raiz"/state "$raiz"/log
+  mkdir -p "$raiz"/etc/ppd "$raiz"/spool "$raiz"/cache "$raiz"/state "$raiz"/log "$raiz"/tmp
   chmod 755 "$raiz"
+  # lp must reach it through its parent too (mktemp makes that 0700).
+  chmod a+x "$(dirname "$raiz")"
+  # The filters run as lp: they read the spool and write temporary files.
+  chown root:lp "$raiz"/spool "$raiz"/cache
+  chmod 0770 "$raiz"/spool "$raiz"/cache
+  chmod 1777 "$raiz"/tmp
   cat > "$raiz/etc/cups-files.conf" <<CONF
 ServerRoot $raiz/etc
 RequestRoot $raiz/spool
 CacheDir $raiz/cache
+TempDir $raiz/tmp
 StateDir $raiz/state
 ErrorLog $raiz/log/error_log
 AccessLog $raiz/log/access_log
@@ -28,6 +35,8 @@ LogLevel warn
 Browsing Off
 DefaultAuthType None
 WebInterface No
+# The tests read back the documents the queue received.
+PreserveJobFiles Yes
 <Location />
   Order allow,deny
   Allow all
