@@ -1,5 +1,7 @@
 #include "app/UserDialogs.h"
 
+#include "app/Installation.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -25,11 +27,17 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     case MessageIcon::Warning: return QMessageBox::Warning;
     case MessageIcon::Error: return QMessageBox::Critical;
     case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
+
+void UserDialogs::plain(const QString& text)
+{
+    message(MessageIcon::None, QString::fromUtf8(Installation::AppTitle), text);
+}
 
 UserDialogs& dialogs()
 {

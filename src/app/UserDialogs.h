@@ -4,7 +4,7 @@
 
 // Every message box, question, input box and file dialog of the program
 // goes through here, so tests can record and answer them.
-enum class MessageIcon { Information, Warning, Error, Question };
+enum class MessageIcon { None, Information, Warning, Error, Question };
 
 class UserDialogs {
 public:
@@ -21,6 +21,8 @@ public:
                              const QString& initialName) = 0;
 
     void info(const QString& title, const QString& text) { message(MessageIcon::Information, title, text); }
+    // A plain message: no icon, the application's title.
+    void plain(const QString& text);
     void warning(const QString& title, const QString& text) { message(MessageIcon::Warning, title, text); }
     void error(const QString& title, const QString& text) { message(MessageIcon::Error, title, text); }
 };

@@ -10,6 +10,13 @@
 #include "app/UserDialogs.h"
 #include "app/frmAbout.h"
 #include "app/frmBackUp.h"
+#include "app/frmSelec.h"
+#include "app/frmSelecLiquid.h"
+#include "app/BusyCursor.h"
+#include "company/frmEmpr.h"
+#include "company/frmImpRubros.h"
+#include "company/frmSucur2.h"
+#include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
 #include "app/frmSelImpr.h"
 #include "app/frmTapa.h"
@@ -23,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSqlQuery>
 
 frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
 {
@@ -75,20 +83,20 @@ QMenu* frmPadre::addSubmenu(QMenu* parentMenu, const QString& caption, const QSt
 
 void frmPadre::buildMenu()
 {
-    addEntry(nullptr, QStringLiteral("Datos &Empresas"), QStringLiteral("mnuEmpresas"));
+    QAction* companies = addEntry(nullptr, QStringLiteral("Datos &Empresas"), QStringLiteral("mnuEmpresas"));
 
     QMenu* payments = addSubmenu(nullptr, QStringLiteral("&Generar Pagos"), QStringLiteral("mnuLiquidaciones"));
     QMenu* newPayment = addSubmenu(payments, QStringLiteral("&Generar Nuevo Pago"), QStringLiteral("mnuNuevaLiquid"));
-    addEntry(newPayment, QStringLiteral("&Pago Periodo"), QStringLiteral("mnu_LiquidNormal"));
-    addEntry(newPayment, QStringLiteral("&Pago Actas"), QStringLiteral("mnu_LiquidExtra"));
-    addEntry(payments, QStringLiteral("Generar a &partir de Pago Anterior"), QStringLiteral("mnuNuevaDeAnterior"));
+    QAction* periodPayment = addEntry(newPayment, QStringLiteral("&Pago Periodo"), QStringLiteral("mnu_LiquidNormal"));
+    QAction* actsPayment = addEntry(newPayment, QStringLiteral("&Pago Actas"), QStringLiteral("mnu_LiquidExtra"));
+    QAction* fromSaved = addEntry(payments, QStringLiteral("Generar a &partir de Pago Anterior"), QStringLiteral("mnuNuevaDeAnterior"));
     payments->addSeparator();
-    addEntry(payments, QStringLiteral("&Eliminación de Pagos"), QStringLiteral("mnuBorrarLiq"));
+    QAction* deletion = addEntry(payments, QStringLiteral("&Eliminación de Pagos"), QStringLiteral("mnuBorrarLiq"));
     payments->addSeparator();
-    addEntry(payments, QStringLiteral("&Consultas"), QStringLiteral("mnuConsultaLiquid"));
+    QAction* consult = addEntry(payments, QStringLiteral("&Consultas"), QStringLiteral("mnuConsultaLiquid"));
 
     QMenu* tools = addSubmenu(nullptr, QStringLiteral("&Utilidades"), QStringLiteral("mnuUtiles"));
-    addEntry(tools, QStringLiteral("&Impresión de Rubros"), QStringLiteral("ImpRubros"));
+    QAction* categories = addEntry(tools, QStringLiteral("&Impresión de Rubros"), QStringLiteral("ImpRubros"));
     QAction* percentages = addEntry(tools, QStringLiteral("Parámetros de Aportes"), QStringLiteral("mnuParametros"));
     QAction* federationMail = addEntry(tools, QStringLiteral("Correo Electrónico TALVEN"), QStringLiteral("mnuEmailTlv"));
     QAction* printer = addEntry(tools, QStringLiteral("Selección de Impresora"), QStringLiteral("mnuSelImpresora"));
@@ -112,6 +120,16 @@ void frmPadre::buildMenu()
     });
     connect(percentages, &QAction::triggered, this, [this] {
         frmParam dialog(this);
+        dialog.exec();
+    });
+    connect(companies, &QAction::triggered, this, &frmPadre::abrirEmpresas);
+    connect(periodPayment, &QAction::triggered, this, [this] { pagoNuevo(false); });
+    connect(actsPayment, &QAction::triggered, this, [this] { pagoNuevo(true); });
+    connect(fromSaved, &QAction::triggered, this, [this] { pagoDesdeGuardado(false); });
+    connect(consult, &QAction::triggered, this, [this] { pagoDesdeGuardado(true); });
+    connect(deletion, &QAction::triggered, this, &frmPadre::eliminarPago);
+    connect(categories, &QAction::triggered, this, [this] {
+        frmImpRubros dialog(this);
         dialog.exec();
     });
     connect(federationMail, &QAction::triggered, this, [] { Global::PedirCorreo(); });
@@ -172,6 +190,119 @@ void frmPadre::closeChildWindows()
     for (QMdiSubWindow* sub : mdi_->subWindowList())
         if (sub != coverWindow_)
             sub->close();
+}
+
+void frmPadre::abrirEmpresas()
+{
+    ChildWindows::open<frmEmpr>(mdi_, [this] {
+        auto* window = new frmEmpr;
+        window->openBranches = [this] { abrirSucursales(); };
+        return window;
+    });
+}
+
+void frmPadre::abrirSucursales()
+{
+    const bool existed = ChildWindows::find<frmSucur2>(mdi_) != nullptr;
+    frmSucur2* window = ChildWindows::open<frmSucur2>(mdi_, [] { return new frmSucur2; });
+    if (existed)
+        window->Cargar();
+}
+
+bool frmPadre::SelecEmpresa()
+{
+    QSqlQuery count = Database::query(QStringLiteral("select count(*) from empresas"));
+    const int companies = count.next() ? count.value(0).toInt() : 0;
+    if (companies == 0) {
+        dialogs().info(QStringLiteral("INFORMACIÓN DEL SISTEMA"),
+                       QStringLiteral("Debe agregar una empresa al listado para poder usar esta función."));
+        return false;
+    }
+    if (companies == 1) {
+        QSqlQuery only = Database::query(QStringLiteral("select id, razonsocial from empresas"));
+        only.next();
+        Global::EmpresaActual = only.value(0).toInt();
+        Global::NombreEmpresaActual = only.value(1).toString();
+        return true;
+    }
+    frmSelec dialog(this);
+    dialog.Cancelar = false;
+    dialog.exec();
+    return !dialog.Cancelar;
+}
+
+int frmPadre::SelecLiquid(int modo)
+{
+    QSqlQuery count = Database::query(QStringLiteral("select count(id) from liquidaciones where idmatriz = ?"),
+                                      {Global::EmpresaActual});
+    if (!count.next() || count.value(0).toInt() == 0) {
+        dialogs().info(QStringLiteral("INFORMACIÓN DEL SISTEMA"),
+                       QStringLiteral("No hay liquidaciones previas para la empresa seleccionada."));
+        return 0;
+    }
+    if (!selecLiquid_)
+        selecLiquid_ = new frmSelecLiquid(this);
+    selecLiquid_->Modo = modo;
+    selecLiquid_->Salida = 0;
+    selecLiquid_->exec();
+    if (selecLiquid_->Salida == 2)
+        return 0; // kept loaded, hidden, until the next use
+    const int id = selecLiquid_->IdLiquid;
+    delete selecLiquid_;
+    return id;
+}
+
+void frmPadre::pagoNuevo(bool acts)
+{
+    if (!SelecEmpresa())
+        return;
+    BusyCursor busy;
+    PaymentWindowRequest request;
+    request.acts = acts;
+    request.ModoAltaNueva = true;
+    if (abrirVentanaPago)
+        abrirVentanaPago(request);
+}
+
+void frmPadre::pagoDesdeGuardado(bool consulta)
+{
+    if (!SelecEmpresa())
+        return;
+    const int id = SelecLiquid(consulta ? 3 : 1);
+    if (id == 0)
+        return;
+    BusyCursor busy;
+    QSqlQuery kind = Database::query(QStringLiteral("select extraord from liquidaciones where id = ?"), {id});
+    PaymentWindowRequest request;
+    request.acts = kind.next() && kind.value(0).toInt() != 0;
+    request.ModoConsulta = consulta;
+    request.ModoAltaVieja = !consulta;
+    request.IdLiquid = id;
+    request.IdOldLiquid = id;
+    if (abrirVentanaPago)
+        abrirVentanaPago(request);
+}
+
+void frmPadre::eliminarPago()
+{
+    if (!SelecEmpresa())
+        return;
+    const int id = SelecLiquid(2);
+    if (id == 0 || !dialogs().question(QStringLiteral("BORRAR"), QStringLiteral("¿Realmente desea borrar la liquidación?")))
+        return;
+    BusyCursor busy;
+    try {
+        Transaction transaction;
+        Database::exec(QStringLiteral("delete from liquidaciones_suc where idliquidacion = ?"), {id});
+        Database::exec(QStringLiteral("delete from liquidaciones where id = ?"), {id});
+        transaction.commit();
+    } catch (const DbError&) {
+        busy.release();
+        dialogs().info(QStringLiteral("ERROR"), QStringLiteral("No se pudo borrar la liquidación"));
+        return;
+    }
+    busy.release();
+    dialogs().info(QStringLiteral("INFORMACIÓN"), QStringLiteral("Liquidación borrada."));
 }
 
 void frmPadre::backUp()

@@ -2,9 +2,21 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class DatabaseMaintenance;
+class frmSelecLiquid;
+
+// What a payment command asks of the payment windows.
+struct PaymentWindowRequest {
+    bool acts = false; // frmNuevaLiquidExtra when true, frmNuevaLiquid otherwise
+    bool ModoConsulta = false;
+    bool ModoAltaNueva = false;
+    bool ModoAltaVieja = false;
+    int IdLiquid = 0;
+    int IdOldLiquid = 0;
+};
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -39,6 +51,21 @@ public:
 
     void showHelp();
     void showAbout();
+    // A current company: yes when one was set.
+    bool SelecEmpresa();
+    // A saved payment of the current company in the given mode, or 0.
+    int SelecLiquid(int modo);
+
+    // Opens (or brings to the front) the payment window for the request;
+    // the payment windows fill this in.
+    std::function<void(const PaymentWindowRequest&)> abrirVentanaPago;
+
+    void abrirEmpresas();
+    void abrirSucursales();
+    void pagoNuevo(bool acts);
+    void pagoDesdeGuardado(bool consulta);
+    void eliminarPago();
+
     // The three maintenance commands of the tools menu.
     void backUp();
     void restore();
@@ -64,4 +91,5 @@ private:
     QPointer<HelpWindow> help_;
     QHash<QString, QAction*> entries_;
     std::unique_ptr<DatabaseMaintenance> maintenance_;
+    QPointer<frmSelecLiquid> selecLiquid_; // hidden, not discarded, after a cancel
 };

@@ -1,0 +1,62 @@
+#include "app/frmSelec.h"
+
+#include "app/AppState.h"
+#include "company/CompanyLookups.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+frmSelec::frmSelec(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmSelec"));
+    setWindowTitle(QStringLiteral("Selección de Empresa"));
+    setModal(true);
+    ListEmpresas = new QListWidget(this);
+    ListEmpresas->setObjectName(QStringLiteral("ListEmpresas"));
+    ListEmpresas->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128); font-family: Arial; font-size: 9pt;"));
+    Label1 = new QLabel(QStringLiteral("Mantenga actualizados los datos de la Empresa\n"
+                                       "Los mismos serán informados a TALVEN en cada liquidación"),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: white; background: rgb(0, 0, 128); font-family: Arial; font-size: 9.75pt;"));
+    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAceptar);
+    buttons->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ListEmpresas, 1);
+    layout->addWidget(Label1);
+    layout->addLayout(buttons);
+    setFixedSize(520, 360);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    CompanyLookups::fillCompanies(ListEmpresas); // CargarEmpresas
+    connect(ListEmpresas, &QListWidget::itemDoubleClicked, this, &frmSelec::aceptar);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmSelec::aceptar);
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        Cancelar = true;
+        reject();
+    });
+}
+
+void frmSelec::aceptar()
+{
+    QListWidgetItem* item = ListEmpresas->currentItem();
+    if (!item)
+        return;
+    Global::EmpresaActual = item->data(Qt::UserRole).toInt();
+    Global::NombreEmpresaActual = item->text();
+    accept();
+}
+

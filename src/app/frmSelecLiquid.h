@@ -1,0 +1,44 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// "Selección de Pagos Generados": a saved payment of the current company.
+class frmSelecLiquid : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSelecLiquid(QWidget* parent = nullptr);
+
+    int Modo = 0;      // 1 new from a saved one, 2 deletion, 3 consultation
+    int IdLiquid = 0;
+    int Salida = 0;    // 1 accepted, 2 cancelled
+
+    QListWidget* ListLiquid;
+    QLineEdit* txtEmpleados;
+    QLineEdit* txtRemun;
+    QLabel* lbl05;
+    QLineEdit* txtAPagar05;
+    QLineEdit* txtApagarActa;
+    QLineEdit* txtCred;
+    QLineEdit* txtAPagarOtros;
+    QLabel* lbl2;
+    QLineEdit* txtApagar2;
+    QLabel* lblTotal;
+    QLabel* lblSubTotal;
+    QPushButton* cmdAceptar;
+    QPushButton* cmdCancelar;
+
+    // What the dialog does each time it becomes the active window.
+    void Activar();
+    void CargarLiquidaciones();
+    void CargarLiquidacionesMax();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void mostrar(int id);
+};

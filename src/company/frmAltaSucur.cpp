@@ -1,0 +1,137 @@
+#include "company/frmAltaSucur.h"
+
+#include "app/UserDialogs.h"
+#include "company/CompanyLookups.h"
+#include "data/Database.h"
+#include "util/Fields.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <limits>
+
+frmAltaSucur::frmAltaSucur(int modo, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Modo(modo)
+{
+    setObjectName(QStringLiteral("frmAltaSucur"));
+    setWindowTitle(QStringLiteral("Sucursales"));
+    setModal(true);
+    txtCodigo = new QLineEdit(this);
+    txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
+    Fields::count(txtCodigo);
+    txtDomicilio = new QLineEdit(this);
+    txtDomicilio->setObjectName(QStringLiteral("txtDomicilio"));
+    txtDomicilio->setMaxLength(50);
+    Fields::upperCase(txtDomicilio);
+    txtCodPostal = new QLineEdit(this);
+    txtCodPostal->setObjectName(QStringLiteral("txtCodPostal"));
+    txtCodPostal->setMaxLength(8);
+    Fields::upperCase(txtCodPostal);
+    cboLocalidad = new QComboBox(this);
+    cboLocalidad->setObjectName(QStringLiteral("cboLocalidad"));
+    cmdGrabar = new QPushButton(modo == 2 ? QStringLiteral("&Grabar cambios") : QStringLiteral("&Agregar"), this);
+    cmdGrabar->setObjectName(QStringLiteral("cmdGrabar"));
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    txtCodigo->setEnabled(modo != 2);
+
+    auto* postal = new QHBoxLayout;
+    postal->addWidget(txtCodPostal);
+    postal->addWidget(cboLocalidad, 1);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Código"), txtCodigo);
+    form->addRow(QStringLiteral("Domicilio"), txtDomicilio);
+    form->addRow(QStringLiteral("Código Postal"), postal);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdGrabar);
+    buttons->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(480);
+
+    txtCodPostal->installEventFilter(this);
+    connect(cmdGrabar, &QPushButton::clicked, this, [this] {
+        if (Grabar())
+            accept();
+    });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        Modo = 4;
+        reject();
+    });
+}
+
+bool frmAltaSucur::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtCodPostal && event->type() == QEvent::FocusOut)
+        BuscarLocalidad();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAltaSucur::BuscarLocalidad()
+{
+    const QString digits = CompanyLookups::postalDigits(txtCodPostal->text());
+    if (digits.isEmpty())
+        return;
+    cboLocalidad->clear();
+    try {
+        for (const auto& locality : CompanyLookups::localitiesFor(digits))
+            cboLocalidad->addItem(locality.name);
+    } catch (const DbError&) {
+        return; // nothing is reported: the list stays empty
+    }
+    if (cboLocalidad->count() > 0)
+        cboLocalidad->setCurrentIndex(0);
+}
+
+bool frmAltaSucur::Grabar()
+{
+    const QString code = txtCodigo->text();
+    if (code.isEmpty() || txtDomicilio->text().isEmpty() || txtCodPostal->text().isEmpty() ||
+        cboLocalidad->currentText().isEmpty()) {
+        dialogs().error(QStringLiteral("Error de Datos"), QStringLiteral("Datos incompletos"));
+        return false;
+    }
+    // The code must fit the suc column's 32-bit integer.
+    bool ok = false;
+    const qlonglong value = code.toLongLong(&ok);
+    if (!ok || value > std::numeric_limits<qint32>::max()) {
+        dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                        QStringLiteral("El código de sucursal debe ser un número entero entre 0 y 2147483647."));
+        return false;
+    }
+    try {
+        if (Modo == 1) {
+            QSqlQuery q = Database::query(QStringLiteral("select count(*) from sucursales where suc = ? and idmatriz = ?"),
+                                          {value, IdMatriz});
+            if (q.next() && q.value(0).toInt() != 0) {
+                dialogs().error(QStringLiteral("ERROR DE DATOS"), QStringLiteral("El código ingresado ya fue asignado a otra sucursal."));
+                return false;
+            }
+            Database::exec(QStringLiteral("insert into sucursales (suc, domicilio,codpost,idmatriz, activa, localidad) "
+                                          "values (?, ?, ?, ?, -1, ?)"),
+                           {value, txtDomicilio->text(), txtCodPostal->text(), IdMatriz, cboLocalidad->currentText()});
+        } else {
+            Database::exec(QStringLiteral("update sucursales set suc = ?, domicilio = ?, codpost = ? , localidad = ? where id = ?"),
+                           {value, txtDomicilio->text(), txtCodPostal->text(), cboLocalidad->currentText(), IdSuc});
+        }
+    } catch (const DbError& e) {
+        dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                        QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
+                            .arg(e.number())
+                            .arg(e.description()));
+        return false;
+    }
+    Localidad = cboLocalidad->currentText();
+    Codigo = int(value);
+    Domicilio = txtDomicilio->text();
+    CodPostal = txtCodPostal->text();
+    Modo = 3;
+    return true;
+}

@@ -1,0 +1,619 @@
+#include "company/frmEmpr.h"
+
+#include "app/AppState.h"
+#include "app/BusyCursor.h"
+#include "app/UserDialogs.h"
+#include "company/CompanyLookups.h"
+#include "company/frmBuscaRubro.h"
+#include "data/Database.h"
+#include "util/Clock.h"
+#include "util/Fields.h"
+#include "util/NumericText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString emptyCuit = QStringLiteral("__-________-_");
+
+QLineEdit* field(QWidget* parent, const char* name, int limit)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (limit > 0)
+        edit->setMaxLength(limit);
+    edit->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    return edit;
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const char* name)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmEmpr"));
+    setWindowTitle(QStringLiteral("Datos Empresas"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    setFont(arial);
+
+    txtField0 = field(this, "txtField0", 0);
+    Fields::cuit(txtField0);
+    OptJoF0 = new QRadioButton(QStringLiteral("Persona Jurídica"), this);
+    OptJoF0->setObjectName(QStringLiteral("OptJoF0"));
+    OptJoF1 = new QRadioButton(QStringLiteral("Persona Física"), this);
+    OptJoF1->setObjectName(QStringLiteral("OptJoF1"));
+    OptJoF0->setChecked(true);
+    lblNombre = new QLabel(QStringLiteral("Razón Social(*)"), this);
+    lblNombre->setObjectName(QStringLiteral("lblNombre"));
+    txtField1 = field(this, "txtField1", 50);
+    QFont bold = txtField1->font();
+    bold.setBold(true);
+    txtField1->setFont(bold);
+    txtField2 = field(this, "txtField2", 50);
+    txtField3 = field(this, "txtField3", 50);
+    txtField4 = field(this, "txtField4", 10);
+    txtField5 = field(this, "txtField5", 10);
+    txtField6 = field(this, "txtField6", 10);
+    txtField7 = field(this, "txtField7", 10);
+    txtField12 = field(this, "txtField12", 50);
+    txtField8 = field(this, "txtField8", 8);
+    txtField9 = field(this, "txtField9", 50);
+    txtField10 = field(this, "txtField10", 50);
+    txtField11 = field(this, "txtField11", 50);
+    for (QLineEdit* upper : {txtField1, txtField2, txtField3, txtField4, txtField5, txtField6, txtField7, txtField12, txtField8})
+        Fields::upperCase(upper);
+    Fields::lowerCase(txtField11);
+    cboLocal = new QComboBox(this);
+    cboLocal->setObjectName(QStringLiteral("cboLocal"));
+    cboRubro = new QComboBox(this);
+    cboRubro->setObjectName(QStringLiteral("cboRubro"));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPointSizeF(8.25);
+    courier.setStyleHint(QFont::Monospace);
+    cboRubro->setFont(courier);
+    lblTieneSuc = new QLabel(QStringLiteral("Agrega Sucursales"), this);
+    OptTieneSuc0 = new QRadioButton(QStringLiteral("Si"), this);
+    OptTieneSuc0->setObjectName(QStringLiteral("OptTieneSuc0"));
+    OptTieneSuc1 = new QRadioButton(QStringLiteral("No"), this);
+    OptTieneSuc1->setObjectName(QStringLiteral("OptTieneSuc1"));
+    OptTieneSuc1->setChecked(true);
+    ListEmpresas = new QListWidget(this);
+    ListEmpresas->setObjectName(QStringLiteral("ListEmpresas"));
+    ListEmpresas->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); font-weight: bold;"));
+    dtpInicio = new QDateEdit(this);
+    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
+    dtpInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpInicio->setCalendarPopup(true);
+    dtpInicio->setToolTip(QStringLiteral("Recuerde ingresar fecha de inicio de actividades"));
+    imgBuscar = new QToolButton(this);
+    imgBuscar->setObjectName(QStringLiteral("imgBuscar"));
+    imgBuscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    imgBuscar->setToolTip(QStringLiteral("Busqueda de Rubros"));
+    lblBuscar = new QLabel(QStringLiteral("Buscar Código de Rubros"), this);
+    cmdSucursales = button(this, QStringLiteral("&Sucursales"), "cmdSucursales");
+    cmdAgregar = button(this, QStringLiteral("&Agregar"), "cmdAgregar");
+    cmdModificar = button(this, QStringLiteral("&Modificar"), "cmdModificar");
+    cmdBorrar = button(this, QStringLiteral("&Borrar"), "cmdBorrar");
+    cmdGrabar = button(this, QStringLiteral("&Grabar"), "cmdGrabar");
+    cmdCerrar = button(this, QStringLiteral("&Cerrar"), "cmdCerrar");
+    cmdCancelar = button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
+
+    // Left column: labels and fields.
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString& label, QWidget* w, int span = 3) {
+        form->addWidget(new QLabel(label, this), row, 0);
+        form->addWidget(w, row, 1, 1, span);
+        ++row;
+    };
+    form->addWidget(new QLabel(QStringLiteral("C.U.I.T (*)"), this), row, 0);
+    form->addWidget(txtField0, row, 1);
+    form->addWidget(OptJoF0, row, 2);
+    form->addWidget(OptJoF1, row, 3);
+    ++row;
+    form->addWidget(lblNombre, row, 0);
+    form->addWidget(txtField1, row++, 1, 1, 3);
+    addRow(QStringLiteral("Nombre Fantasía"), txtField2);
+    addRow(QStringLiteral("Calle(*)"), txtField3);
+    addRow(QStringLiteral("Número(*)"), txtField4, 1);
+    form->addWidget(new QLabel(QStringLiteral("Piso"), this), row, 0);
+    form->addWidget(txtField5, row, 1);
+    form->addWidget(new QLabel(QStringLiteral("Dpto."), this), row, 2);
+    form->addWidget(txtField6, row++, 3);
+    addRow(QStringLiteral("Oficina"), txtField7, 1);
+    addRow(QStringLiteral("Teléfono"), txtField12);
+    addRow(QStringLiteral("Código Postal(*)"), txtField8, 1);
+    form->addWidget(new QLabel(QStringLiteral("Localidad(*)"), this), row, 0);
+    form->addWidget(txtField9, row, 1, 1, 3);
+    form->addWidget(cboLocal, row++, 1, 1, 3);
+    addRow(QStringLiteral("Provincia(*)"), txtField10);
+    addRow(QStringLiteral("E-Mail"), txtField11);
+    form->addWidget(lblTieneSuc, row, 0);
+    form->addWidget(OptTieneSuc0, row, 1);
+    form->addWidget(OptTieneSuc1, row++, 2);
+
+    auto* companies = new QGroupBox(QStringLiteral(" Seleccionar Empresa"), this);
+    auto* companiesLayout = new QVBoxLayout(companies);
+    companiesLayout->addWidget(ListEmpresas);
+    auto* right = new QVBoxLayout;
+    right->addWidget(companies, 1);
+    right->addWidget(new QLabel(QStringLiteral("Inicio de Actividades (*)"), this));
+    right->addWidget(dtpInicio);
+    auto* search = new QHBoxLayout;
+    search->addWidget(imgBuscar);
+    search->addWidget(lblBuscar, 1);
+    right->addLayout(search);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(form, 3);
+    top->addLayout(right, 2);
+    auto* category = new QHBoxLayout;
+    category->addWidget(new QLabel(QStringLiteral("Código de Rubro (*)"), this));
+    category->addWidget(cboRubro, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QStringLiteral("(*) Datos Obligatorios"), this));
+    buttons->addStretch();
+    for (QPushButton* b : {cmdSucursales, cmdAgregar, cmdModificar, cmdBorrar, cmdGrabar, cmdCerrar, cmdCancelar})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(category);
+    layout->addLayout(buttons);
+
+    connect(ListEmpresas, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item && mode_ == Mode::Browse)
+            display(item->data(Qt::UserRole).toInt());
+    });
+    connect(OptJoF0, &QRadioButton::toggled, this, &frmEmpr::personKindChanged);
+    connect(OptTieneSuc0, &QRadioButton::toggled, this, &frmEmpr::hasBranchesChanged);
+    connect(cboLocal, &QComboBox::currentIndexChanged, this, &frmEmpr::localityChosen);
+    connect(cmdAgregar, &QPushButton::clicked, this, &frmEmpr::Agregar);
+    connect(cmdModificar, &QPushButton::clicked, this, &frmEmpr::Modificar);
+    connect(cmdGrabar, &QPushButton::clicked, this, &frmEmpr::Grabar);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmEmpr::Cancelar);
+    connect(cmdBorrar, &QPushButton::clicked, this, &frmEmpr::Borrar);
+    connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSucursales, &QPushButton::clicked, this, [this] {
+        BusyCursor busy;
+        if (openBranches)
+            openBranches();
+    });
+    connect(imgBuscar, &QToolButton::clicked, this, [this] {
+        if (mode_ == Mode::Browse)
+            return;
+        auto* search = new frmBuscaRubro(cboRubro, this);
+        search->show(); // without waiting for it
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == txtField0)
+            checkCuitOnLeave(now);
+    });
+    txtField8->installEventFilter(this);
+    dtpInicio->installEventFilter(this);
+    txtField0->installEventFilter(this);
+    txtField1->installEventFilter(this);
+
+    // Opening: browse mode, locked, categories, then companies.
+    setMode(Mode::Browse);
+    fillCategories();
+    fillCompanies(0);
+}
+
+QList<QLineEdit*> frmEmpr::textFields() const
+{
+    return {txtField0, txtField1, txtField2, txtField3, txtField4, txtField5, txtField6,
+            txtField7, txtField8, txtField9, txtField10, txtField11, txtField12};
+}
+
+void frmEmpr::fillCategories()
+{
+    cboRubro->clear();
+    QSqlQuery q = Database::query(QStringLiteral("select descripcion, codigo from rubros order by descripcion"));
+    while (q.next())
+        cboRubro->addItem(CompanyLookups::categoryEntry(q.value(0).toString(), q.value(1).toString()));
+    cboRubro->setCurrentIndex(-1);
+}
+
+void frmEmpr::fillCompanies(int selectId)
+{
+    const QSignalBlocker quiet(ListEmpresas);
+    CompanyLookups::fillCompanies(ListEmpresas);
+    int row = ListEmpresas->count() > 0 ? 0 : -1;
+    for (int i = 0; i < ListEmpresas->count(); ++i)
+        if (ListEmpresas->item(i)->data(Qt::UserRole).toInt() == selectId)
+            row = i;
+    ListEmpresas->setCurrentRow(row);
+    if (row >= 0)
+        display(ListEmpresas->item(row)->data(Qt::UserRole).toInt());
+    else
+        clearFields();
+}
+
+void frmEmpr::clearFields()
+{
+    currentId_ = 0;
+    for (QLineEdit* f : textFields())
+        f->clear();
+    txtField0->setText(QString());
+    cboRubro->setCurrentIndex(-1);
+    updateBranchButton();
+}
+
+void frmEmpr::display(int id)
+{
+    QSqlQuery q = Database::query(QStringLiteral("select * from empresas where id = ?"), {id});
+    if (!q.next()) {
+        clearFields();
+        return;
+    }
+    currentId_ = id;
+    auto text = [&](const char* column) { return q.value(QString::fromLatin1(column)).toString(); };
+    txtField0->setText(text("cuit"));
+    txtField1->setText(text("razonsocial"));
+    txtField2->setText(text("fantasia"));
+    txtField3->setText(text("calle"));
+    txtField4->setText(text("numero"));
+    txtField5->setText(text("piso"));
+    txtField6->setText(text("dpto"));
+    txtField7->setText(text("oficina"));
+    txtField8->setText(text("codpost"));
+    txtField9->setText(text("localidad"));
+    txtField10->setText(text("codprov"));
+    txtField11->setText(text("email"));
+    txtField12->setText(text("telefonos"));
+    dtpInicio->setDate(QDate::fromString(text("fechainicio"), Qt::ISODate));
+    const QVariant fisica = q.value(QStringLiteral("fisica"));
+    if (!fisica.isNull())
+        (fisica.toInt() != 0 ? OptJoF1 : OptJoF0)->setChecked(true);
+    const QString code = text("codrubro");
+    int category = -1;
+    for (int i = 0; i < cboRubro->count() && !code.isEmpty(); ++i)
+        if (CompanyLookups::categoryCode(cboRubro->itemText(i)) == code)
+            category = i;
+    cboRubro->setCurrentIndex(category);
+    settingBranches_ = true;
+    (q.value(QStringLiteral("sucursales")).toInt() != 0 ? OptTieneSuc0 : OptTieneSuc1)->setChecked(true);
+    settingBranches_ = false;
+    updateBranchButton();
+    Global::EmpresaActual = id;
+    Global::NombreEmpresaActual = CompanyLookups::companyEntry(text("cuit"), text("razonsocial"));
+}
+
+void frmEmpr::setMode(Mode mode)
+{
+    mode_ = mode;
+    const bool browse = mode == Mode::Browse;
+    cmdAgregar->setVisible(browse);
+    cmdModificar->setVisible(browse);
+    cmdBorrar->setVisible(browse);
+    cmdCerrar->setVisible(browse);
+    cmdGrabar->setVisible(!browse);
+    cmdCancelar->setVisible(!browse);
+    imgBuscar->setVisible(!browse);
+    lblBuscar->setVisible(!browse);
+    lock(browse);
+    updateBranchButton();
+}
+
+void frmEmpr::lock(bool locked)
+{
+    for (QLineEdit* f : textFields())
+        f->setReadOnly(locked);
+    txtField9->setReadOnly(true);
+    txtField10->setReadOnly(true);
+    for (QWidget* w : {static_cast<QWidget*>(OptJoF0), static_cast<QWidget*>(OptJoF1), static_cast<QWidget*>(OptTieneSuc0),
+                       static_cast<QWidget*>(OptTieneSuc1), static_cast<QWidget*>(dtpInicio), static_cast<QWidget*>(cboRubro)})
+        w->setEnabled(!locked);
+    ListEmpresas->setEnabled(locked);
+    if (locked) {
+        const QSignalBlocker quiet(cboLocal);
+        cboLocal->clear();
+    }
+    cboLocal->setVisible(!locked);
+    txtField9->setVisible(locked);
+    lblTieneSuc->setVisible(!locked);
+    OptTieneSuc0->setVisible(!locked);
+    OptTieneSuc1->setVisible(!locked);
+}
+
+void frmEmpr::updateBranchButton()
+{
+    cmdSucursales->setVisible(mode_ != Mode::Add && currentId_ != 0 && OptTieneSuc0->isChecked());
+}
+
+void frmEmpr::personKindChanged()
+{
+    lblNombre->setText(OptJoF1->isChecked() ? QStringLiteral("Apellido y Nombre(*)") : QStringLiteral("Razón Social(*)"));
+}
+
+void frmEmpr::hasBranchesChanged()
+{
+    if (settingBranches_)
+        return;
+    if (OptTieneSuc1->isChecked() && currentId_ != 0 && mode_ != Mode::Add) {
+        QSqlQuery q = Database::query(QStringLiteral("select count(*) from sucursales where idmatriz = ?"), {currentId_});
+        if (q.next() && q.value(0).toInt() != 0) {
+            dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                            QStringLiteral("La empresa seleccionada tiene sucursales registradas.\rPara marcarla como "
+                                           "empresa sin sucursales primero debe borrar las que ya están registradas."));
+            settingBranches_ = true;
+            OptTieneSuc0->setChecked(true);
+            settingBranches_ = false;
+        }
+    }
+    updateBranchButton();
+}
+
+void frmEmpr::localityChosen(int index)
+{
+    if (index < 0)
+        return;
+    txtField9->setText(cboLocal->itemText(index));
+    const QString province = CompanyLookups::provinceName(cboLocal->itemData(index).toInt());
+    if (!province.isEmpty())
+        txtField10->setText(province);
+}
+
+void frmEmpr::BuscarLocalidad(bool quiet)
+{
+    if (!quiet)
+        dialogs().plain(QStringLiteral("Recuerde Seleccionar la Provincia y Localidad correcta"));
+    const QString digits = CompanyLookups::postalDigits(txtField8->text());
+    if (txtField8->text().isEmpty() || digits.isEmpty())
+        return;
+    QList<CompanyLookups::Locality> found;
+    try {
+        found = CompanyLookups::localitiesFor(digits);
+    } catch (const DbError&) {
+    }
+    {
+        const QSignalBlocker block(cboLocal);
+        cboLocal->clear();
+        for (const auto& l : found)
+            cboLocal->addItem(l.name, l.idProvincia);
+        cboLocal->setCurrentIndex(-1);
+    }
+    if (found.isEmpty()) {
+        txtField8->clear();
+        txtField9->clear();
+        txtField10->clear();
+        txtField8->setFocus();
+        return;
+    }
+    cboLocal->setCurrentIndex(0);
+}
+
+void frmEmpr::checkCuitOnLeave(QWidget* next)
+{
+    if (mode_ == Mode::Browse || checkingCuit_ || next == cmdCancelar || !isVisible())
+        return;
+    if (Global::ValidarCuit(Fields::cuitText(txtField0)))
+        return;
+    checkingCuit_ = true;
+    dialogs().error(QStringLiteral("ERROR DE DATOS"), QStringLiteral("C.U.I.T. incorrecto"));
+    txtField0->setFocus();
+    checkingCuit_ = false;
+}
+
+void frmEmpr::checkStartDate()
+{
+    if (dtpInicio->date() > Clock::today()) {
+        dtpInicio->setDate(Clock::today());
+        dialogs().plain(QStringLiteral("La fecha ingresada debe ser menor o igual a la fecha actual"));
+    }
+}
+
+bool frmEmpr::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtField8 && mode_ != Mode::Browse) {
+        if (event->type() == QEvent::FocusOut)
+            BuscarLocalidad(false);
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                cboLocal->setFocus();
+                return true;
+            }
+        }
+    }
+    if (watched == dtpInicio && event->type() == QEvent::FocusOut)
+        checkStartDate();
+    if ((watched == txtField0 || (watched == txtField1 && txtField1->text().startsWith(u'*'))) &&
+        event->type() == QEvent::FocusIn && mode_ != Mode::Browse) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmEmpr::Agregar()
+{
+    setMode(Mode::Add);
+    currentId_ = 0;
+    for (QLineEdit* f : textFields())
+        f->clear();
+    txtField0->setText(emptyCuit);
+    dtpInicio->setDate(Clock::today());
+    cboRubro->setCurrentIndex(-1);
+    settingBranches_ = true;
+    OptTieneSuc1->setChecked(true);
+    settingBranches_ = false;
+    updateBranchButton();
+    txtField0->setFocus();
+    txtField0->setCursorPosition(0);
+}
+
+void frmEmpr::Modificar()
+{
+    if (currentId_ == 0) {
+        dialogs().info(QStringLiteral("INFORMACIÓN"), QStringLiteral("No hay ninguna empresa en el listado."));
+        return;
+    }
+    setMode(Mode::Modify);
+    const QString stored = txtField9->text();
+    const QString province = txtField10->text();
+    BuscarLocalidad(true);
+    const int match = cboLocal->findText(stored);
+    if (match >= 0)
+        cboLocal->setCurrentIndex(match);
+    else if (cboLocal->count() == 0) {
+        txtField9->setText(stored);
+        txtField10->setText(province);
+    }
+    txtField0->setFocus();
+}
+
+bool frmEmpr::validate()
+{
+    struct Check {
+        bool failed;
+        MessageIcon icon;
+        const char* title;
+        const char* text;
+        QWidget* focus;
+    };
+    const Check checks[] = {
+        {!Global::ValidarCuit(Fields::cuitText(txtField0)), MessageIcon::Error, "ERROR DE DATOS", "C.U.I.T. incorrecto", txtField0},
+        {txtField1->text().isEmpty(), MessageIcon::Information, "DATOS FALTANTES", "El nombre debe ser completado.", txtField1},
+        {txtField3->text().isEmpty(), MessageIcon::Information, "DATOS FALTANTES", "La calle debe ser completada.", txtField3},
+        {cboRubro->currentIndex() < 0, MessageIcon::Information, "DATOS FALTANTES", "Debe seleccionar el código de rubro", cboRubro},
+        {txtField4->text().isEmpty(), MessageIcon::Information, "DATOS FALTANTES", "El número de calle debe ser completado.", txtField4},
+        {txtField8->text().isEmpty(), MessageIcon::Information, "DATOS FALTANTES", "El Codigo Postal debe ser completado.", txtField8},
+    };
+    for (const Check& c : checks) {
+        if (c.failed) {
+            checkingCuit_ = true;
+            dialogs().message(c.icon, QString::fromUtf8(c.title), QString::fromUtf8(c.text));
+            c.focus->setFocus();
+            checkingCuit_ = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmEmpr::Grabar()
+{
+    if (mode_ == Mode::Browse || !validate())
+        return false;
+    const QString code = cboRubro->currentIndex() >= 0 ? CompanyLookups::categoryCode(cboRubro->currentText()) : QString();
+    const QVariantList values = {Fields::cuitText(txtField0), txtField1->text(), txtField2->text(), txtField3->text(),
+                                 txtField4->text(), txtField5->text(), txtField6->text(), txtField7->text(),
+                                 txtField12->text(), txtField8->text(), txtField9->text(), txtField10->text(),
+                                 txtField11->text(), dtpInicio->date().toString(Qt::ISODate),
+                                 OptTieneSuc0->isChecked() ? -1 : 0, OptJoF1->isChecked() ? -1 : 0, code};
+    const QString columns = QStringLiteral("cuit, razonsocial, fantasia, calle, numero, piso, dpto, oficina, telefonos, "
+                                           "codpost, localidad, codprov, email, fechainicio, sucursales, fisica, codrubro");
+    int id = currentId_;
+    try {
+        if (mode_ == Mode::Add) {
+            QSqlQuery q = Database::query(
+                QStringLiteral("insert into empresas (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns),
+                values);
+            id = q.lastInsertId().toInt();
+        } else {
+            QVariantList withId = values;
+            withId << currentId_;
+            Database::exec(QStringLiteral("update empresas set cuit = ?, razonsocial = ?, fantasia = ?, calle = ?, numero = ?, "
+                                          "piso = ?, dpto = ?, oficina = ?, telefonos = ?, codpost = ?, localidad = ?, "
+                                          "codprov = ?, email = ?, fechainicio = ?, sucursales = ?, fisica = ?, codrubro = ? "
+                                          "where id = ?"),
+                           withId);
+        }
+    } catch (const DbError& e) {
+        if (e.isWidthViolation())
+            dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                            QStringLiteral("Se ha producido un error en los datos ingresados. Verifique y vuelva a intentarlo."));
+        else
+            dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                            QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
+                                .arg(e.number())
+                                .arg(e.description()));
+        return false;
+    }
+    const Mode was = mode_;
+    setMode(Mode::Browse);
+    if (was == Mode::Add) {
+        fillCompanies(id);
+        if (OptTieneSuc0->isChecked() &&
+            dialogs().question(QStringLiteral("SUCURSALES"),
+                               QStringLiteral("Centraliza en TALVEN el Aporte del 2% establecido por el CC 417/82 "
+                                              "correspondiente a sus sucursales")) &&
+            openBranches)
+            openBranches();
+    } else {
+        if (QListWidgetItem* item = ListEmpresas->currentItem())
+            item->setText(CompanyLookups::companyEntry(Fields::cuitText(txtField0), txtField1->text()));
+        display(currentId_);
+    }
+    return true;
+}
+
+void frmEmpr::Cancelar()
+{
+    if (mode_ == Mode::Browse)
+        return;
+    setMode(Mode::Browse);
+    if (QListWidgetItem* item = ListEmpresas->currentItem())
+        display(item->data(Qt::UserRole).toInt());
+    else
+        clearFields();
+}
+
+void frmEmpr::Borrar()
+{
+    if (currentId_ == 0)
+        return;
+    QSqlQuery q = Database::query(QStringLiteral("select count(*) from liquidaciones where idmatriz = ?"), {currentId_});
+    if (q.next() && q.value(0).toInt() != 0) {
+        dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                        QStringLiteral("La empresa seleccionada tiene liquidaciones registradas.\rPara borrarla primero "
+                                       "debe borrar sus liquidaciones."));
+        return;
+    }
+    if (!dialogs().question(QStringLiteral("BORRAR"), QStringLiteral("¿Seguro que desea borrar esta empresa?")))
+        return;
+    try {
+        Transaction t;
+        Database::exec(QStringLiteral("delete from sucursales where idmatriz = ?"), {currentId_});
+        Database::exec(QStringLiteral("delete from empresas where id = ?"), {currentId_});
+        t.commit();
+    } catch (const DbError& e) {
+        dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                        QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
+                            .arg(e.number())
+                            .arg(e.description()));
+        return;
+    }
+    txtField0->setText(emptyCuit);
+    fillCompanies(0);
+}
+
+void frmEmpr::closeEvent(QCloseEvent* event)
+{
+    Cancelar();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,98 @@
+#include "company/frmImpRubros.h"
+
+#include "app/BusyCursor.h"
+#include "app/Printers.h"
+#include "app/frmSelImpr.h"
+#include "data/Database.h"
+#include "print/CategoryList.h"
+#include "print/PageSurface.h"
+#include "print/PageWriter.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+// The chosen order outlives each showing of the dialog.
+bool byDescription = false;
+} // namespace
+
+frmImpRubros::frmImpRubros(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmImpRubros"));
+    setWindowTitle(QStringLiteral("Impresión de Rubros"));
+    setModal(true);
+    optCodigo = new QRadioButton(QStringLiteral("Ordenado por Código"), this);
+    optCodigo->setObjectName(QStringLiteral("optCodigo"));
+    optDescripcion = new QRadioButton(QStringLiteral("Ordenado por Descripción"), this);
+    optDescripcion->setObjectName(QStringLiteral("optDescripcion"));
+    (byDescription ? optDescripcion : optCodigo)->setChecked(true);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    cmdConfiguracion = new QPushButton(QStringLiteral("Confi&guración"), this);
+    cmdConfiguracion->setObjectName(QStringLiteral("cmdConfiguracion"));
+    cmdImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdConfiguracion);
+    buttons->addStretch();
+    buttons->addWidget(cmdImprimir);
+    buttons->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(optCodigo);
+    layout->addWidget(optDescripcion);
+    layout->addWidget(rule);
+    layout->addWidget(new QLabel(QStringLiteral("El siguiente informe saldrá por impresora"), this));
+    layout->addLayout(buttons);
+
+    connect(optDescripcion, &QRadioButton::toggled, this, [](bool on) { byDescription = on; });
+    connect(cmdConfiguracion, &QPushButton::clicked, this, [this] {
+        frmSelImpr dialog(this);
+        dialog.exec();
+    });
+    connect(cmdImprimir, &QPushButton::clicked, this, &frmImpRubros::Imprimir);
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        hide();
+        if (parentWidget())
+            parentWidget()->activateWindow();
+    });
+    optCodigo->installEventFilter(this);
+    optDescripcion->installEventFilter(this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+bool frmImpRubros::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == optCodigo || watched == optDescripcion)) {
+        static_cast<QRadioButton*>(watched)->setChecked(true);
+        Imprimir();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmImpRubros::Imprimir()
+{
+    BusyCursor busy;
+    PrinterSurface surface([](QPrinter& printer, int) {
+        Printers::applyTo(printer);
+        printer.setDocName(QStringLiteral("Listado de Códigos de Rubros"));
+    });
+    PageWriter page(surface);
+    try {
+        imprimirRubros(page, leerRubros(!byDescription));
+    } catch (const std::exception&) {
+        // A failure ends the document being printed and stops the list.
+        page.endDocument();
+    }
+    hide();
+}

@@ -1,0 +1,188 @@
+#include "company/frmSucur2.h"
+
+#include "app/AppState.h"
+#include "app/Twips.h"
+#include "app/UserDialogs.h"
+#include "company/frmAltaSucur.h"
+#include "data/DataRoutines.h"
+#include "data/Database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+// Grid columns: 0 row number, 1 code, 2 address, 3 postal code, 4 locality,
+// 5 active, 6 id, 7 company.
+constexpr int ColCode = 1, ColAddress = 2, ColPostal = 3, ColLocality = 4, ColActive = 5, ColId = 6;
+} // namespace
+
+frmSucur2::frmSucur2(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSucur2"));
+    setWindowTitle(QStringLiteral("Sucursales"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Grid1 = new QTableWidget(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    chkActiva = new QCheckBox(QStringLiteral("Activa"), this);
+    chkActiva->setObjectName(QStringLiteral("chkActiva"));
+    cmdAgregar = new QPushButton(QStringLiteral("&Agregar"), this);
+    cmdAgregar->setObjectName(QStringLiteral("cmdAgregar"));
+    cmdBorrar = new QPushButton(QStringLiteral("&Borrar"), this);
+    cmdBorrar->setObjectName(QStringLiteral("cmdBorrar"));
+    cmdModificar = new QPushButton(QStringLiteral("&Modificar"), this);
+    cmdModificar->setObjectName(QStringLiteral("cmdModificar"));
+    cmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+    cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {cmdAgregar, cmdBorrar, cmdModificar, cmdCerrar})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Grid1, 1);
+    layout->addWidget(chkActiva);
+    layout->addLayout(buttons);
+
+    runDialog = [](frmAltaSucur& dialog) { return dialog.exec(); };
+    connect(Grid1, &QTableWidget::currentCellChanged, this, [this] { rowSelected(); });
+    connect(chkActiva, &QCheckBox::toggled, this, &frmSucur2::activeToggled);
+    connect(cmdAgregar, &QPushButton::clicked, this, &frmSucur2::Agregar);
+    connect(cmdModificar, &QPushButton::clicked, this, &frmSucur2::Modificar);
+    connect(cmdBorrar, &QPushButton::clicked, this, &frmSucur2::Borrar);
+    connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
+    Cargar();
+}
+
+void frmSucur2::Cargar()
+{
+    settingActive_ = true;
+    Grid1->hide();
+    QSqlQuery result = Database::query(QStringLiteral("select suc as CODIGO, DOMICILIO,  CODPOST, LOCALIDAD, "
+                                                      "ACTIVA, ID, IDMATRIZ FROM Sucursales where idmatriz = ? "
+                                                      "order by (case when activa <> 0 then -1 else 0 end), suc"),
+                                       {Global::EmpresaActual});
+    Global::LlenarGrilla(result, Grid1);
+    for (int c : {0, 5, 6, 7})
+        Grid1->setColumnHidden(c, true);
+    Grid1->setColumnWidth(ColAddress, Twips::toPixelsX(4770));
+    Grid1->setColumnWidth(ColLocality, Twips::toPixelsX(2000));
+    for (int r = 1; r < Grid1->rowCount(); ++r) {
+        Grid1->item(r, ColAddress)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (Grid1->item(r, ColActive)->text().toInt() == 0)
+            for (int c = 1; c <= 7; ++c)
+                Grid1->item(r, c)->setForeground(QColor(128, 128, 128));
+    }
+    Grid1->show();
+    const bool any = Grid1->rowCount() > 1;
+    chkActiva->setVisible(any);
+    settingActive_ = false;
+    if (any) {
+        Grid1->setCurrentCell(1, ColCode);
+        rowSelected();
+    }
+}
+
+int frmSucur2::selectedId() const
+{
+    const int row = Grid1->currentRow();
+    if (row < 1 || row >= Grid1->rowCount())
+        return 0;
+    return Grid1->item(row, ColId)->text().toInt();
+}
+
+void frmSucur2::rowSelected()
+{
+    const int row = Grid1->currentRow();
+    if (row < 1 || row >= Grid1->rowCount())
+        return;
+    settingActive_ = true;
+    chkActiva->setChecked(Grid1->item(row, ColActive)->text().toInt() != 0);
+    settingActive_ = false;
+}
+
+void frmSucur2::selectId(int id)
+{
+    for (int r = 1; r < Grid1->rowCount(); ++r)
+        if (Grid1->item(r, ColId)->text().toInt() == id) {
+            Grid1->setCurrentCell(r, ColCode);
+            Grid1->selectRow(r);
+        }
+    rowSelected();
+}
+
+void frmSucur2::activeToggled(bool on)
+{
+    if (settingActive_)
+        return;
+    const int id = selectedId();
+    if (id == 0)
+        return;
+    // A yes is stored as -1, as every yes/no of the file.
+    Database::exec(QStringLiteral("update sucursales set activa = ? where id = ?"), {on ? -1 : 0, id});
+    settingActive_ = true;
+    Cargar();
+    settingActive_ = true;
+    selectId(id);
+    settingActive_ = false;
+}
+
+void frmSucur2::Agregar()
+{
+    frmAltaSucur dialog(1, this);
+    dialog.IdMatriz = Global::EmpresaActual;
+    runDialog(dialog);
+    if (dialog.Modo == 3)
+        Cargar();
+}
+
+void frmSucur2::Modificar()
+{
+    const int row = Grid1->currentRow();
+    if (Grid1->rowCount() <= 1 || row < 1)
+        return;
+    frmAltaSucur dialog(2, this);
+    dialog.IdMatriz = Global::EmpresaActual;
+    dialog.IdSuc = Grid1->item(row, ColId)->text().toInt();
+    dialog.txtCodigo->setText(Grid1->item(row, ColCode)->text().trimmed());
+    dialog.txtDomicilio->setText(Grid1->item(row, ColAddress)->text().trimmed());
+    dialog.txtCodPostal->setText(Grid1->item(row, ColPostal)->text().trimmed());
+    dialog.BuscarLocalidad();
+    const int match = dialog.cboLocalidad->findText(Grid1->item(row, ColLocality)->text(), Qt::MatchExactly);
+    if (match >= 0)
+        dialog.cboLocalidad->setCurrentIndex(match);
+    runDialog(dialog);
+    if (dialog.Modo == 3) {
+        Grid1->item(row, ColCode)->setText(QString::number(dialog.Codigo));
+        Grid1->item(row, ColAddress)->setText(dialog.Domicilio);
+        Grid1->item(row, ColPostal)->setText(dialog.CodPostal);
+        Grid1->item(row, ColLocality)->setText(dialog.Localidad);
+    }
+}
+
+void frmSucur2::Borrar()
+{
+    const int row = Grid1->currentRow();
+    if (Grid1->rowCount() <= 1 || row < 1)
+        return;
+    const int id = Grid1->item(row, ColId)->text().toInt();
+    QSqlQuery q = Database::query(QStringLiteral("select count(*) from liquidaciones_suc where idsucursal = ?"), {id});
+    if (q.next() && q.value(0).toInt() != 0) {
+        dialogs().error(QStringLiteral("BORRAR"),
+                        QStringLiteral("No se puede eliminar la sucursal porque ha sido incluída en uno o más liquidaciones.\r"
+                                       "Debe eliminar primero estas liquidaciones si realmente desea borrar esta sucursal."));
+        return;
+    }
+    if (!dialogs().question(QStringLiteral("BORRAR"),
+                            QStringLiteral("¿Realmente desea borrar la sucursal %1?").arg(Grid1->item(row, ColAddress)->text())))
+        return;
+    Database::exec(QStringLiteral("delete from sucursales where id = ?"), {id});
+    Cargar();
+}
