@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -61,6 +62,7 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
 
     txtField0 = field(this, "txtField0", 0);
     Fields::cuit(txtField0);
+    txtField0->setMinimumWidth(120);
     OptJoF0 = new QRadioButton(QStringLiteral("Persona Jurídica"), this);
     OptJoF0->setObjectName(QStringLiteral("OptJoF0"));
     OptJoF1 = new QRadioButton(QStringLiteral("Persona Física"), this);
@@ -100,6 +102,13 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     OptTieneSuc1 = new QRadioButton(QStringLiteral("No"), this);
     OptTieneSuc1->setObjectName(QStringLiteral("OptTieneSuc1"));
     OptTieneSuc1->setChecked(true);
+    // Two separate choices on one window.
+    auto* personKind = new QButtonGroup(this);
+    personKind->addButton(OptJoF0);
+    personKind->addButton(OptJoF1);
+    auto* hasBranches = new QButtonGroup(this);
+    hasBranches->addButton(OptTieneSuc0);
+    hasBranches->addButton(OptTieneSuc1);
     ListEmpresas = new QListWidget(this);
     ListEmpresas->setObjectName(QStringLiteral("ListEmpresas"));
     ListEmpresas->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); font-weight: bold;"));

@@ -1,0 +1,530 @@
+#include "TestSupport.h"
+
+#include "app/AppState.h"
+#include "app/RecordingDialogs.h"
+#include "company/CompanyLookups.h"
+#include "company/frmAltaSucur.h"
+#include "company/frmBuscaRubro.h"
+#include "company/frmEmpr.h"
+#include "company/frmSucur2.h"
+#include "data/Database.h"
+#include "util/Clock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+int countOf(const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q = Database::query(sql, values);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+int addCompany(const QString& cuit, const QString& name, bool branches = false)
+{
+    QSqlQuery q = Database::query(QStringLiteral("insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, "
+                                                 "codprov, sucursales, fisica, codrubro) values (?, ?, 'MITRE', '10', '4400', "
+                                                 "'Salta', 'Salta', ?, 0, '471110')"),
+                                  {cuit, name, branches ? -1 : 0});
+    return q.lastInsertId().toInt();
+}
+
+int addBranch(int company, int code, const QString& address, int active = -1)
+{
+    QSqlQuery q = Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
+                                                 "values (?, ?, ?, '4400', 'Salta', ?)"),
+                                  {company, code, address, active});
+    return q.lastInsertId().toInt();
+}
+
+// Fills a complete company in add mode.
+void fillCompany(frmEmpr& w)
+{
+    w.txtField0->setCursorPosition(0);
+    QTest::keyClicks(w.txtField0, QStringLiteral("30123456781"));
+    w.txtField1->setText(QStringLiteral("O'HIGGINS SA"));
+    w.txtField3->setText(QStringLiteral("D'AMICO"));
+    w.txtField4->setText(QStringLiteral("123"));
+    w.txtField8->setText(QStringLiteral("4400"));
+    w.BuscarLocalidad(true);
+    w.cboRubro->setCurrentIndex(0);
+}
+
+} // namespace
+
+class TestCompany : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void entries();
+    void addModifyAndQuotes();
+    void validationOrder_data();
+    void validationOrder();
+    void postalCodeLookup();
+    void startDateAndCuitOnLeave();
+    void branchesChoiceAndButton();
+    void deleteCompany();
+    void overLongValue();
+    void categorySearch();
+    void branchList();
+    void branchDialog();
+
+private:
+    std::unique_ptr<TestSupport::AppFolderFixture> folder_;
+    std::unique_ptr<RecordingDialogs> dialogs_;
+};
+
+void TestCompany::init()
+{
+    folder_ = std::make_unique<TestSupport::AppFolderFixture>();
+    Database::open();
+    dialogs_ = std::make_unique<RecordingDialogs>();
+    Clock::setToday(QDate(2007, 6, 10));
+    Global::EmpresaActual = 0;
+}
+
+void TestCompany::cleanup()
+{
+    dialogs_.reset();
+    folder_.reset();
+    Clock::setToday(QDate());
+}
+
+void TestCompany::entries()
+{
+    QCOMPARE(CompanyLookups::companyEntry(QStringLiteral("30-12345678-1"), QStringLiteral("LA ESQUINA")),
+             QStringLiteral("30-12345678-1 | LA ESQUINA"));
+    QCOMPARE(CompanyLookups::companyEntry(QStringLiteral("30-1"), QStringLiteral("X")), QStringLiteral("30-1          | X"));
+    const QString longEntry = CompanyLookups::categoryEntry(QString(70, u'A'), QStringLiteral("101011"));
+    QCOMPARE(longEntry, QString(58, u'A') + QStringLiteral(" - 101011"));
+    const QString shortEntry = CompanyLookups::categoryEntry(QString(10, u'B'), QStringLiteral("471110"));
+    QCOMPARE(shortEntry, QString(10, u'B') + QString(48, u' ') + QStringLiteral(" - 471110"));
+    QCOMPARE(CompanyLookups::categoryCode(shortEntry), QStringLiteral("471110"));
+    QCOMPARE(CompanyLookups::postalDigits(QStringLiteral("B1900XYZ")), QStringLiteral("1900"));
+}
+
+void TestCompany::addModifyAndQuotes()
+{
+    addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("ZETA SRL"));
+    frmEmpr w;
+    QCOMPARE(w.ListEmpresas->count(), 1);
+    QCOMPARE(Global::EmpresaActual, w.currentId());
+    QVERIFY(w.cmdAgregar->isVisibleTo(&w) && !w.cmdGrabar->isVisibleTo(&w));
+    QVERIFY(w.txtField1->isReadOnly());
+    QVERIFY(!w.ListEmpresas->item(0)->text().isEmpty());
+
+    w.Agregar();
+    QCOMPARE(w.mode(), frmEmpr::Mode::Add);
+    QCOMPARE(w.txtField0->displayText(), QStringLiteral("__-________-_"));
+    QCOMPARE(w.dtpInicio->date(), QDate(2007, 6, 10));
+    QVERIFY(!w.ListEmpresas->isEnabled());
+    QVERIFY(w.imgBuscar->isVisibleTo(&w));
+    QVERIFY(w.OptTieneSuc1->isChecked());
+    w.OptJoF1->setChecked(true);
+    QCOMPARE(w.lblNombre->text(), QStringLiteral("Apellido y Nombre(*)"));
+    fillCompany(w);
+    QVERIFY(w.Grabar());
+    QCOMPARE(w.mode(), frmEmpr::Mode::Browse);
+    QCOMPARE(w.ListEmpresas->count(), 2);
+    QCOMPARE(w.ListEmpresas->currentItem()->text(), QStringLiteral("30-12345678-1 | O'HIGGINS SA"));
+    QSqlQuery row = Database::query(QStringLiteral("select cuit, razonsocial, calle, fisica, localidad, codprov, codrubro, "
+                                                   "fechainicio, sucursales from empresas where id = ?"),
+                                    {w.currentId()});
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), QStringLiteral("30-12345678-1"));
+    QCOMPARE(row.value(1).toString(), QStringLiteral("O'HIGGINS SA"));
+    QCOMPARE(row.value(2).toString(), QStringLiteral("D'AMICO"));
+    QCOMPARE(row.value(3).toInt(), -1);
+    QCOMPARE(row.value(4).toString(), QStringLiteral("Salta"));
+    QCOMPARE(row.value(5).toString(), QStringLiteral("Salta"));
+    QCOMPARE(row.value(6).toString(), CompanyLookups::categoryCode(w.cboRubro->itemText(0)));
+    QCOMPARE(row.value(7).toString(), QStringLiteral("2007-06-10"));
+    QCOMPARE(row.value(8).toInt(), 0);
+    QCOMPARE(Global::EmpresaActual, w.currentId());
+
+    // Modify: the entry is rewritten in place, not re-sorted.
+    const int row0 = w.ListEmpresas->currentRow();
+    w.Modificar();
+    QCOMPARE(w.mode(), frmEmpr::Mode::Modify);
+    QCOMPARE(w.cboLocal->currentText(), QStringLiteral("Salta"));
+    w.txtField1->setText(QStringLiteral("AAA PRIMERA"));
+    QVERIFY(w.Grabar());
+    QCOMPARE(w.ListEmpresas->currentRow(), row0);
+    QCOMPARE(w.ListEmpresas->item(row0)->text(), QStringLiteral("30-12345678-1 | AAA PRIMERA"));
+    QVERIFY(dialogs_->calls.isEmpty());
+
+    // Cancel discards.
+    w.Modificar();
+    w.txtField1->setText(QStringLiteral("NO SE GUARDA"));
+    w.Cancelar();
+    QCOMPARE(w.txtField1->text(), QStringLiteral("AAA PRIMERA"));
+}
+
+void TestCompany::validationOrder_data()
+{
+    QTest::addColumn<QString>("cleared");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("cuit") << "cuit" << "ERROR DE DATOS" << "C.U.I.T. incorrecto" << "txtField0";
+    QTest::newRow("name") << "name" << "DATOS FALTANTES" << "El nombre debe ser completado." << "txtField1";
+    QTest::newRow("street") << "street" << "DATOS FALTANTES" << "La calle debe ser completada." << "txtField3";
+    QTest::newRow("category") << "category" << "DATOS FALTANTES" << "Debe seleccionar el código de rubro" << "cboRubro";
+    QTest::newRow("number") << "number" << "DATOS FALTANTES" << "El número de calle debe ser completado." << "txtField4";
+    QTest::newRow("postal") << "postal" << "DATOS FALTANTES" << "El Codigo Postal debe ser completado." << "txtField8";
+}
+
+void TestCompany::validationOrder()
+{
+    QFETCH(QString, cleared);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+    frmEmpr w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Agregar();
+    fillCompany(w);
+    // Clear the item and every later one: only the first is reported.
+    const QStringList order = {"cuit", "name", "street", "category", "number", "postal"};
+    for (qsizetype i = order.indexOf(cleared); i < order.size(); ++i) {
+        const QString& item = order[i];
+        if (item == "cuit") w.txtField0->setText(QStringLiteral("30-12345678-"));
+        if (item == "name") w.txtField1->clear();
+        if (item == "street") w.txtField3->clear();
+        if (item == "category") w.cboRubro->setCurrentIndex(-1);
+        if (item == "number") w.txtField4->clear();
+        if (item == "postal") w.txtField8->clear();
+    }
+    dialogs_->calls.clear();
+    QVERIFY(!w.Grabar());
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].title, title);
+    QCOMPARE(dialogs_->calls[0].text, text);
+    QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    QCOMPARE(w.mode(), frmEmpr::Mode::Add);
+    QCOMPARE(countOf(QStringLiteral("select count(*) from empresas")), 0);
+}
+
+void TestCompany::postalCodeLookup()
+{
+    frmEmpr w;
+    w.Agregar();
+    w.txtField8->setText(QStringLiteral("B1900XYZ"));
+    w.BuscarLocalidad(false);
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].icon, MessageIcon::None);
+    QCOMPARE(dialogs_->calls[0].title, QStringLiteral("InfoTLV05"));
+    QCOMPARE(dialogs_->calls[0].text, QStringLiteral("Recuerde Seleccionar la Provincia y Localidad correcta"));
+    QCOMPARE(w.cboLocal->count(), 1);
+    QCOMPARE(w.txtField9->text(), QStringLiteral("La Plata"));
+    QCOMPARE(w.txtField10->text(), QStringLiteral("Buenos Aires"));
+
+    // Several localities: all of them, the first selected.
+    w.txtField8->setText(QStringLiteral("8324"));
+    w.BuscarLocalidad(true);
+    QStringList names;
+    for (int i = 0; i < w.cboLocal->count(); ++i)
+        names << w.cboLocal->itemText(i);
+    QCOMPARE(names, (QStringList{"Cipolletti", "General Fernández Oro"}));
+    QCOMPARE(w.cboLocal->currentIndex(), 0);
+    QCOMPARE(w.txtField10->text(), QStringLiteral("Río Negro"));
+
+    // No digits: nothing changes. No locality: everything cleared.
+    w.txtField8->setText(QStringLiteral("ABC"));
+    w.BuscarLocalidad(true);
+    QCOMPARE(w.cboLocal->count(), 2);
+    w.txtField8->setText(QStringLiteral("9999"));
+    w.BuscarLocalidad(true);
+    QCOMPARE(w.cboLocal->count(), 0);
+    QVERIFY(w.txtField8->text().isEmpty() && w.txtField9->text().isEmpty() && w.txtField10->text().isEmpty());
+}
+
+void TestCompany::startDateAndCuitOnLeave()
+{
+    frmEmpr w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Agregar();
+    w.txtField1->setFocus();
+    QTRY_COMPARE(dialogs_->calls.size(), 1); // leaving an empty CUIT
+    QCOMPARE(dialogs_->calls[0].text, QStringLiteral("C.U.I.T. incorrecto"));
+    QTRY_VERIFY(w.txtField0->hasFocus());
+    // Towards "&Cancelar" the CUIT is not checked.
+    w.cmdCancelar->setFocus();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    w.txtField0->setFocus();
+    w.txtField0->setCursorPosition(0);
+    QTest::keyClicks(w.txtField0, QStringLiteral("20123456786"));
+    w.dtpInicio->setFocus();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    w.dtpInicio->setDate(QDate(2008, 1, 1));
+    w.txtField1->setFocus();
+    QCOMPARE(w.dtpInicio->date(), QDate(2007, 6, 10));
+    QCOMPARE(dialogs_->calls.size(), 2);
+    QCOMPARE(dialogs_->calls[1].text, QStringLiteral("La fecha ingresada debe ser menor o igual a la fecha actual"));
+}
+
+void TestCompany::branchesChoiceAndButton()
+{
+    const int withBranches = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("CON SUCURSALES"), true);
+    addBranch(withBranches, 1, QStringLiteral("MITRE 1"));
+    addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("DOS SIN"), false);
+    frmEmpr w;
+    // "CON SUCURSALES" sorts first.
+    QCOMPARE(w.currentId(), withBranches);
+    QVERIFY(w.cmdSucursales->isVisibleTo(&w));
+    w.Modificar();
+    QVERIFY(w.cmdSucursales->isVisibleTo(&w));
+    w.OptTieneSuc1->setChecked(true);
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].title, QStringLiteral("ERROR DE DATOS"));
+    QVERIFY(dialogs_->calls[0].text.startsWith(QStringLiteral("La empresa seleccionada tiene sucursales registradas.\r")));
+    QVERIFY(w.OptTieneSuc0->isChecked());
+    w.Cancelar();
+    w.ListEmpresas->setCurrentRow(1);
+    QVERIFY(!w.cmdSucursales->isVisibleTo(&w));
+    w.Modificar();
+    w.OptTieneSuc0->setChecked(true);
+    QVERIFY(w.cmdSucursales->isVisibleTo(&w));
+    w.OptTieneSuc1->setChecked(true); // no branch rows: allowed
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QVERIFY(!w.cmdSucursales->isVisibleTo(&w));
+    w.Cancelar();
+
+    // A new company with branches: the question, "Yes" opens the branch list.
+    int opened = 0;
+    w.openBranches = [&] { ++opened; };
+    w.Agregar();
+    QVERIFY(!w.cmdSucursales->isVisibleTo(&w));
+    fillCompany(w);
+    w.OptTieneSuc0->setChecked(true);
+    dialogs_->answers << true;
+    QVERIFY(w.Grabar());
+    QCOMPARE(dialogs_->calls.last().title, QStringLiteral("SUCURSALES"));
+    QCOMPARE(dialogs_->calls.last().text, QStringLiteral("Centraliza en TALVEN el Aporte del 2% establecido por el CC 417/82 "
+                                                         "correspondiente a sus sucursales"));
+    QCOMPARE(opened, 1);
+}
+
+void TestCompany::deleteCompany()
+{
+    const int paid = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("A CON PAGOS"));
+    Database::exec(QStringLiteral("insert into liquidaciones (idmatriz, mes, anio) values (?, 5, 2007)"), {paid});
+    const int free = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("B SIN PAGOS"), true);
+    addBranch(free, 1, QStringLiteral("MITRE 1"));
+    addBranch(free, 2, QStringLiteral("MITRE 2"));
+    frmEmpr w;
+    w.Borrar();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].text, QStringLiteral("La empresa seleccionada tiene liquidaciones registradas.\rPara borrarla "
+                                                     "primero debe borrar sus liquidaciones."));
+    w.ListEmpresas->setCurrentRow(1);
+    dialogs_->answers << true;
+    w.Borrar();
+    QCOMPARE(dialogs_->calls.last().title, QStringLiteral("BORRAR"));
+    QCOMPARE(dialogs_->calls.last().text, QStringLiteral("¿Seguro que desea borrar esta empresa?"));
+    QCOMPARE(countOf(QStringLiteral("select count(*) from empresas")), 1);
+    QCOMPARE(countOf(QStringLiteral("select count(*) from sucursales")), 0);
+    QCOMPARE(w.ListEmpresas->count(), 1);
+
+    // With no companies: Modificar tells, Borrar does nothing.
+    Database::exec(QStringLiteral("delete from liquidaciones"));
+    w.ListEmpresas->setCurrentRow(0);
+    dialogs_->answers << true;
+    w.Borrar();
+    QCOMPARE(w.ListEmpresas->count(), 0);
+    dialogs_->calls.clear();
+    w.Borrar();
+    QVERIFY(dialogs_->calls.isEmpty());
+    w.Modificar();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].text, QStringLiteral("No hay ninguna empresa en el listado."));
+}
+
+void TestCompany::overLongValue()
+{
+    // The window limits the name to 50; a longer text still reaching the
+    // database is the "code 524" case.
+    Database::exec(QStringLiteral("drop table empresas"));
+    Database::exec(QStringLiteral("create table empresas (id INTEGER PRIMARY KEY AUTOINCREMENT, cuit VARCHAR(13), razonsocial "
+                                  "VARCHAR(50), fantasia TEXT, calle TEXT CONSTRAINT width_calle CHECK (length(calle) <= 2), "
+                                  "numero TEXT, piso TEXT, dpto TEXT, oficina TEXT, telefonos TEXT, codpost TEXT, "
+                                  "localidad TEXT, codprov TEXT, email TEXT, fechainicio DATE, sucursales INTEGER, "
+                                  "fisica INTEGER, codrubro TEXT)"));
+    frmEmpr w;
+    w.Agregar();
+    fillCompany(w);
+    dialogs_->calls.clear();
+    QVERIFY(!w.Grabar());
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].title, QStringLiteral("ERROR DE DATOS"));
+    QCOMPARE(dialogs_->calls[0].text, QStringLiteral("Se ha producido un error en los datos ingresados. Verifique y vuelva a intentarlo."));
+    QCOMPARE(w.mode(), frmEmpr::Mode::Add);
+    QCOMPARE(w.txtField3->text(), QStringLiteral("D'AMICO"));
+}
+
+void TestCompany::categorySearch()
+{
+    frmEmpr w;
+    w.Agregar();
+    frmBuscaRubro search(w.cboRubro);
+    QVERIFY(!search.cmdBuscar->isEnabled());
+    search.txtBuscar->setText(QStringLiteral("carne"));
+    QVERIFY(search.cmdBuscar->isEnabled());
+    search.Buscar();
+    QVERIFY(search.grdRubros->rowCount() >= 3);
+    for (int r = 0; r < search.grdRubros->rowCount(); ++r) {
+        QVERIFY(search.grdRubros->item(r, 1)->text().toUpper().contains(QStringLiteral("CARNE")));
+        QCOMPARE(search.grdRubros->item(r, 0)->text().size(), 6);
+    }
+    QVERIFY(search.grdRubros->isColumnHidden(2));
+    QCOMPARE(search.lblAyuda->text(), QStringLiteral("Haga doble click sobre el rubro a seleccionar"));
+    search.txtBuscar->setText(QStringLiteral("101012"));
+    search.Buscar();
+    QCOMPARE(search.grdRubros->rowCount(), 1);
+    search.Elegir(0);
+    QCOMPARE(CompanyLookups::categoryCode(w.cboRubro->currentText()), QStringLiteral("101012"));
+
+    frmBuscaRubro none(w.cboRubro);
+    none.txtBuscar->setText(QStringLiteral("zzzz no existe"));
+    none.Buscar();
+    QCOMPARE(none.grdRubros->rowCount(), 0);
+    QCOMPARE(dialogs_->calls.last().text, QStringLiteral("No hay datos para su selección"));
+    // The first entry is found and chosen like any other.
+    none.txtBuscar->setText(w.cboRubro->itemText(0).left(20));
+    none.Buscar();
+    none.Elegir(0);
+    QCOMPARE(w.cboRubro->currentIndex(), 0);
+}
+
+void TestCompany::branchList()
+{
+    const int company = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("CON SUCURSALES"), true);
+    Global::EmpresaActual = company;
+    const int first = addBranch(company, 1, QStringLiteral("MITRE 1"));
+    addBranch(company, 2, QStringLiteral("MITRE 2"));
+    const int named = addBranch(company, 3, QStringLiteral("MITRE 3"));
+    const int payment = Database::query(QStringLiteral("insert into liquidaciones (idmatriz) values (?)"), {company}).lastInsertId().toInt();
+    Database::exec(QStringLiteral("insert into liquidaciones_suc (idliquidacion, idsucursal) values (?, ?)"), {payment, named});
+
+    frmSucur2 w;
+    QCOMPARE(w.Grid1->rowCount(), 4);
+    for (int c : {0, 5, 6, 7})
+        QVERIFY(w.Grid1->isColumnHidden(c));
+    QVERIFY(!w.chkActiva->isHidden());
+    QVERIFY(w.chkActiva->isChecked());
+    QCOMPARE(w.selectedId(), first);
+
+    // Deactivating moves the row below the active ones, greys it, keeps it selected.
+    w.chkActiva->setChecked(false);
+    QCOMPARE(countOf(QStringLiteral("select activa from sucursales where id = ?"), {first}), 0);
+    QCOMPARE(w.selectedId(), first);
+    QCOMPARE(w.Grid1->currentRow(), 3);
+    QCOMPARE(w.Grid1->item(3, 2)->foreground().color(), QColor(128, 128, 128));
+    QVERIFY(!w.chkActiva->isChecked());
+    w.chkActiva->setChecked(true);
+    QCOMPARE(w.Grid1->currentRow(), 1);
+    QVERIFY(countOf(QStringLiteral("select activa from sucursales where id = ?"), {first}) != 0);
+
+    // A branch named in a payment cannot be deleted.
+    w.Grid1->setCurrentCell(3, 1);
+    QCOMPARE(w.selectedId(), named);
+    w.Borrar();
+    QCOMPARE(dialogs_->calls.last().title, QStringLiteral("BORRAR"));
+    QVERIFY(dialogs_->calls.last().text.startsWith(QStringLiteral("No se puede eliminar la sucursal porque ha sido incluída")));
+    QCOMPARE(countOf(QStringLiteral("select count(*) from sucursales")), 3);
+    w.Grid1->setCurrentCell(2, 1);
+    dialogs_->answers << true;
+    w.Borrar();
+    QCOMPARE(dialogs_->calls.last().text, QStringLiteral("¿Realmente desea borrar la sucursal MITRE 2?"));
+    QCOMPARE(w.Grid1->rowCount(), 3);
+
+    // Add through the dialog, and modify without changing the code.
+    w.runDialog = [](frmAltaSucur& d) {
+        if (d.Modo == 1) {
+            d.txtCodigo->setText(QStringLiteral("7"));
+            d.txtDomicilio->setText(QStringLiteral("D'AMICO 5"));
+        }
+        d.txtCodPostal->setText(QStringLiteral("8324"));
+        d.BuscarLocalidad();
+        d.cboLocalidad->setCurrentIndex(1);
+        d.Grabar();
+        return 0;
+    };
+    w.Agregar();
+    QCOMPARE(w.Grid1->rowCount(), 4);
+    QCOMPARE(countOf(QStringLiteral("select activa from sucursales where domicilio = 'D''AMICO 5'")), -1);
+    w.Grid1->setCurrentCell(1, 1);
+    w.Modificar();
+    QCOMPARE(w.Grid1->item(1, 4)->text(), QStringLiteral("General Fernández Oro"));
+    QCOMPARE(w.Grid1->item(1, 1)->text(), QStringLiteral("1"));
+
+    // A company without branches: header only, the box hidden, nothing to modify.
+    Global::EmpresaActual = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("SIN"));
+    w.Cargar();
+    QCOMPARE(w.Grid1->rowCount(), 1);
+    QVERIFY(w.chkActiva->isHidden());
+    const int calls = int(dialogs_->calls.size());
+    w.Modificar();
+    w.Borrar();
+    QCOMPARE(int(dialogs_->calls.size()), calls);
+}
+
+void TestCompany::branchDialog()
+{
+    const int a = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("A"), true);
+    const int b = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("B"), true);
+    addBranch(a, 5, QStringLiteral("MITRE 1"));
+    auto fill = [](frmAltaSucur& d, const QString& code) {
+        d.txtCodigo->setText(code);
+        d.txtDomicilio->setText(QStringLiteral("BELGRANO 9"));
+        d.txtCodPostal->setText(QStringLiteral("4400"));
+        d.BuscarLocalidad();
+    };
+    frmAltaSucur incomplete(1);
+    incomplete.IdMatriz = a;
+    QVERIFY(!incomplete.Grabar());
+    QCOMPARE(dialogs_->calls.last().title, QStringLiteral("Error de Datos"));
+    QCOMPARE(dialogs_->calls.last().text, QStringLiteral("Datos incompletos"));
+    QCOMPARE(incomplete.cmdGrabar->text(), QStringLiteral("&Agregar"));
+
+    frmAltaSucur duplicate(1);
+    duplicate.IdMatriz = a;
+    fill(duplicate, QStringLiteral("5"));
+    QVERIFY(!duplicate.Grabar());
+    QCOMPARE(dialogs_->calls.last().text, QStringLiteral("El código ingresado ya fue asignado a otra sucursal."));
+
+    frmAltaSucur huge(1);
+    huge.IdMatriz = a;
+    fill(huge, QStringLiteral("99999999999"));
+    QVERIFY(!huge.Grabar());
+    QVERIFY(dialogs_->calls.last().text.startsWith(QStringLiteral("El código de sucursal debe ser un número")));
+
+    frmAltaSucur other(1);
+    other.IdMatriz = b;
+    fill(other, QStringLiteral("5"));
+    QVERIFY(other.Grabar());
+    QCOMPARE(other.Modo, 3);
+    QCOMPARE(other.Codigo, 5);
+    QCOMPARE(other.Localidad, QStringLiteral("Salta"));
+    QCOMPARE(countOf(QStringLiteral("select activa from sucursales where idmatriz = ?"), {b}), -1);
+
+    frmAltaSucur modify(2);
+    QVERIFY(!modify.txtCodigo->isEnabled());
+    QCOMPARE(modify.cmdGrabar->text(), QStringLiteral("&Grabar cambios"));
+}
+
+TALVEN_TEST_MAIN(TestCompany)
+#include "tst_company.moc"
