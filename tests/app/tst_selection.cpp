@@ -2,7 +2,11 @@
 
 #include "app/AppState.h"
 #include "app/RecordingDialogs.h"
+#include "app/ChildWindows.h"
+#include "app/Twips.h"
 #include "app/frmPadre.h"
+#include "company/frmEmpr.h"
+#include "company/frmSucur2.h"
 #include "app/frmSelec.h"
 #include "app/frmSelecLiquid.h"
 #include "data/DataRoutines.h"
@@ -11,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -59,6 +64,7 @@ private slots:
     void paymentLists();
     void paymentCommands();
     void deletion();
+    void companyWindowsFromMenu();
 
 private:
     std::unique_ptr<TestSupport::AppFolderFixture> folder_;
@@ -235,6 +241,25 @@ void TestSelection::deletion()
     QCOMPARE(dialogs.calls.last().text, QStringLiteral("Liquidación borrada."));
     QCOMPARE(count(QStringLiteral("liquidaciones")), 0);
     QCOMPARE(count(QStringLiteral("liquidaciones_suc")), 0);
+}
+
+void TestSelection::companyWindowsFromMenu()
+{
+    const int company = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"));
+    Database::exec(QStringLiteral("update empresas set sucursales = -1 where id = ?"), {company});
+    frmPadre window;
+    window.load();
+    window.menuEntry(QStringLiteral("mnuEmpresas"))->trigger();
+    window.menuEntry(QStringLiteral("mnuEmpresas"))->trigger();
+    auto* companies = ChildWindows::find<frmEmpr>(window.mdiArea());
+    QVERIFY(companies);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 2); // the cover and one company window
+    QCOMPARE(Global::EmpresaActual, company);
+    QTest::mouseClick(companies->cmdSucursales, Qt::LeftButton);
+    auto* branches = ChildWindows::find<frmSucur2>(window.mdiArea());
+    QVERIFY(branches);
+    QCOMPARE(branches->Grid1->rowCount(), 1);
+    QCOMPARE(qobject_cast<QMdiSubWindow*>(branches->parentWidget())->size(), Twips::toPixels(9540, 6150));
 }
 
 TALVEN_TEST_MAIN(TestSelection)
