@@ -222,8 +222,8 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     });
     txtField8->installEventFilter(this);
     dtpInicio->installEventFilter(this);
-    txtField0->installEventFilter(this);
-    txtField1->installEventFilter(this);
+    Fields::selectAllOnEntry(txtField0, [this] { return mode_ != Mode::Browse; });
+    Fields::selectAllOnEntry(txtField1, [this] { return mode_ != Mode::Browse && txtField1->text().startsWith(u'*'); });
 
     // Opening: browse mode, locked, categories, then companies.
     setMode(Mode::Browse);
@@ -450,11 +450,6 @@ bool frmEmpr::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == dtpInicio && event->type() == QEvent::FocusOut)
         checkStartDate();
-    if ((watched == txtField0 || (watched == txtField1 && txtField1->text().startsWith(u'*'))) &&
-        event->type() == QEvent::FocusIn && mode_ != Mode::Browse) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
     return QWidget::eventFilter(watched, event);
 }
 

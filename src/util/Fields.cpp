@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,8 +23,8 @@ enum class KeyRule { Decimal, Integer };
 // the only way in that is not typing, and it is held to the same rule.
 class KeyFilter : public QObject {
 public:
-    KeyFilter(QLineEdit* field, KeyRule rule, bool selectOnEntry, bool rewriteOnLeave)
-        : QObject(field), field_(field), rule_(rule), selectOnEntry_(selectOnEntry), rewriteOnLeave_(rewriteOnLeave)
+    KeyFilter(QLineEdit* field, KeyRule rule, bool rewriteOnLeave)
+        : QObject(field), field_(field), rule_(rule), rewriteOnLeave_(rewriteOnLeave)
     {
         field->setContextMenuPolicy(Qt::NoContextMenu);
         field->setAcceptDrops(false);
@@ -32,16 +33,6 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::FocusIn:
-            if (selectOnEntry_) {
-                // After the click that gave the focus has placed the caret.
-                QPointer<QLineEdit> field = field_;
-                QTimer::singleShot(0, field_, [field] {
-                    if (field && field->hasFocus())
-                        field->selectAll();
-                });
-            }
-            return false;
         case QEvent::FocusOut:
             if (rewriteOnLeave_)
                 field_->setText(Money::fromText(field_->text()).value_or(Money()).format(QStringLiteral("0.00")));
@@ -101,8 +92,42 @@ private:
 
     QLineEdit* field_;
     KeyRule rule_;
-    bool selectOnEntry_;
     bool rewriteOnLeave_;
+};
+
+// A click that gives the focus places the caret after the focus arrives,
+// so the selection is made again when that click ends.
+class SelectOnEntry : public QObject {
+public:
+    SelectOnEntry(QLineEdit* field, std::function<bool()> condition)
+        : QObject(field), field_(field), condition_(std::move(condition))
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && (!condition_ || condition_())) {
+            pendingClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            QPointer<QLineEdit> field = field_;
+            QTimer::singleShot(0, field_, [field] {
+                if (field && field->hasFocus())
+                    field->selectAll();
+            });
+        } else if (event->type() == QEvent::MouseButtonRelease && pendingClick_) {
+            pendingClick_ = false;
+            QPointer<QLineEdit> field = field_;
+            QTimer::singleShot(0, field_, [field] {
+                if (field && field->hasFocus())
+                    field->selectAll();
+            });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* field_;
+    std::function<bool()> condition_;
+    bool pendingClick_ = false;
 };
 
 void caseField(QLineEdit* field, bool upper)
@@ -123,7 +148,8 @@ namespace Fields {
 
 void amount(QLineEdit* field)
 {
-    field->installEventFilter(new KeyFilter(field, KeyRule::Decimal, true, true));
+    field->installEventFilter(new KeyFilter(field, KeyRule::Decimal, true));
+    selectAllOnEntry(field);
     QObject::connect(field, &QLineEdit::textChanged, field, [field] {
         Global::ValorSiVacio(field, Money().format(QStringLiteral("0.00")));
         Global::LimpiarDecimal(field);
@@ -132,12 +158,12 @@ void amount(QLineEdit* field)
 
 void decimalKeys(QLineEdit* field)
 {
-    field->installEventFilter(new KeyFilter(field, KeyRule::Decimal, false, false));
+    field->installEventFilter(new KeyFilter(field, KeyRule::Decimal, false));
 }
 
 void count(QLineEdit* field)
 {
-    field->installEventFilter(new KeyFilter(field, KeyRule::Integer, false, false));
+    field->installEventFilter(new KeyFilter(field, KeyRule::Integer, false));
 }
 
 void upperCase(QLineEdit* field)
@@ -148,6 +174,11 @@ void upperCase(QLineEdit* field)
 void lowerCase(QLineEdit* field)
 {
     caseField(field, false);
+}
+
+void selectAllOnEntry(QLineEdit* field, std::function<bool()> condition)
+{
+    field->installEventFilter(new SelectOnEntry(field, std::move(condition)));
 }
 
 void cuit(QLineEdit* field)

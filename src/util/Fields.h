@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -25,6 +26,10 @@ void count(QLineEdit* field);
 // Typed letters become upper (lower) case.
 void upperCase(QLineEdit* field);
 void lowerCase(QLineEdit* field);
+
+// Selects the whole text whenever the field takes the focus (by keyboard
+// or by a click) and the condition holds.
+void selectAllOnEntry(QLineEdit* field, std::function<bool()> condition = {});
 
 // The CUIT mask "##-########-#" with "_" in the unfilled places.
 void cuit(QLineEdit* field);
