@@ -16,6 +16,7 @@
 #include "company/frmEmpr.h"
 #include "company/frmImpRubros.h"
 #include "company/frmSucur2.h"
+#include "data/DataErrorMessage.h"
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
 #include "app/frmSelImpr.h"
@@ -118,20 +119,30 @@ void frmPadre::buildMenu()
         frmSelImpr dialog(this);
         dialog.exec();
     });
-    connect(percentages, &QAction::triggered, this, [this] {
-        frmParam dialog(this);
-        dialog.exec();
-    });
-    connect(companies, &QAction::triggered, this, &frmPadre::abrirEmpresas);
-    connect(periodPayment, &QAction::triggered, this, [this] { pagoNuevo(false); });
-    connect(actsPayment, &QAction::triggered, this, [this] { pagoNuevo(true); });
-    connect(fromSaved, &QAction::triggered, this, [this] { pagoDesdeGuardado(false); });
-    connect(consult, &QAction::triggered, this, [this] { pagoDesdeGuardado(true); });
-    connect(deletion, &QAction::triggered, this, &frmPadre::eliminarPago);
-    connect(categories, &QAction::triggered, this, [this] {
+    // A statement the engine refuses is reported; the run goes on.
+    auto guarded = [](std::function<void()> command) {
+        return [command] {
+            try {
+                command();
+            } catch (const DbError& e) {
+                mostrarErrorDeDatos(e);
+            }
+        };
+    };
+    connect(companies, &QAction::triggered, this, guarded([this] { abrirEmpresas(); }));
+    connect(periodPayment, &QAction::triggered, this, guarded([this] { pagoNuevo(false); }));
+    connect(actsPayment, &QAction::triggered, this, guarded([this] { pagoNuevo(true); }));
+    connect(fromSaved, &QAction::triggered, this, guarded([this] { pagoDesdeGuardado(false); }));
+    connect(consult, &QAction::triggered, this, guarded([this] { pagoDesdeGuardado(true); }));
+    connect(deletion, &QAction::triggered, this, guarded([this] { eliminarPago(); }));
+    connect(categories, &QAction::triggered, this, guarded([this] {
         frmImpRubros dialog(this);
         dialog.exec();
-    });
+    }));
+    connect(percentages, &QAction::triggered, this, guarded([this] {
+        frmParam dialog(this);
+        dialog.exec();
+    }));
     connect(federationMail, &QAction::triggered, this, [] { Global::PedirCorreo(); });
     connect(backup, &QAction::triggered, this, &frmPadre::backUp);
     connect(restoring, &QAction::triggered, this, &frmPadre::restore);

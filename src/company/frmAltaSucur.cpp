@@ -2,6 +2,7 @@
 
 #include "app/UserDialogs.h"
 #include "company/CompanyLookups.h"
+#include "data/DataErrorMessage.h"
 #include "data/Database.h"
 #include "util/Fields.h"
 
@@ -122,10 +123,7 @@ bool frmAltaSucur::Grabar()
                            {value, txtDomicilio->text(), txtCodPostal->text(), cboLocalidad->currentText(), IdSuc});
         }
     } catch (const DbError& e) {
-        dialogs().error(QStringLiteral("ERROR DE DATOS"),
-                        QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
-                            .arg(e.number())
-                            .arg(e.description()));
+        mostrarErrorDeDatos(e);
         return false;
     }
     Localidad = cboLocalidad->currentText();

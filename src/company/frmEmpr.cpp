@@ -5,6 +5,7 @@
 #include "app/UserDialogs.h"
 #include "company/CompanyLookups.h"
 #include "company/frmBuscaRubro.h"
+#include "data/DataErrorMessage.h"
 #include "data/Database.h"
 #include "util/Clock.h"
 #include "util/Fields.h"
@@ -240,16 +241,24 @@ QList<QLineEdit*> frmEmpr::textFields() const
 void frmEmpr::fillCategories()
 {
     cboRubro->clear();
-    QSqlQuery q = Database::query(QStringLiteral("select descripcion, codigo from rubros order by descripcion"));
-    while (q.next())
-        cboRubro->addItem(CompanyLookups::categoryEntry(q.value(0).toString(), q.value(1).toString()));
+    try {
+        QSqlQuery q = Database::query(QStringLiteral("select descripcion, codigo from rubros order by descripcion"));
+        while (q.next())
+            cboRubro->addItem(CompanyLookups::categoryEntry(q.value(0).toString(), q.value(1).toString()));
+    } catch (const DbError& e) {
+        dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
+    }
     cboRubro->setCurrentIndex(-1);
 }
 
 void frmEmpr::fillCompanies(int selectId)
 {
     const QSignalBlocker quiet(ListEmpresas);
-    CompanyLookups::fillCompanies(ListEmpresas);
+    try {
+        CompanyLookups::fillCompanies(ListEmpresas);
+    } catch (const DbError& e) {
+        dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
+    }
     int row = ListEmpresas->count() > 0 ? 0 : -1;
     for (int i = 0; i < ListEmpresas->count(); ++i)
         if (ListEmpresas->item(i)->data(Qt::UserRole).toInt() == selectId)
@@ -273,7 +282,13 @@ void frmEmpr::clearFields()
 
 void frmEmpr::display(int id)
 {
-    QSqlQuery q = Database::query(QStringLiteral("select * from empresas where id = ?"), {id});
+    QSqlQuery q;
+    try {
+        q = Database::query(QStringLiteral("select * from empresas where id = ?"), {id});
+    } catch (const DbError& e) {
+        dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
+        return;
+    }
     if (!q.next()) {
         clearFields();
         return;
@@ -552,10 +567,7 @@ bool frmEmpr::Grabar()
             dialogs().error(QStringLiteral("ERROR DE DATOS"),
                             QStringLiteral("Se ha producido un error en los datos ingresados. Verifique y vuelva a intentarlo."));
         else
-            dialogs().error(QStringLiteral("ERROR DE DATOS"),
-                            QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
-                                .arg(e.number())
-                                .arg(e.description()));
+            mostrarErrorDeDatos(e);
         return false;
     }
     const Mode was = mode_;
@@ -606,10 +618,7 @@ void frmEmpr::Borrar()
         Database::exec(QStringLiteral("delete from empresas where id = ?"), {currentId_});
         t.commit();
     } catch (const DbError& e) {
-        dialogs().error(QStringLiteral("ERROR DE DATOS"),
-                        QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
-                            .arg(e.number())
-                            .arg(e.description()));
+        mostrarErrorDeDatos(e);
         return;
     }
     txtField0->setText(emptyCuit);

@@ -5,6 +5,7 @@
 #include "app/UserDialogs.h"
 #include "company/frmAltaSucur.h"
 #include "data/DataRoutines.h"
+#include "data/DataErrorMessage.h"
 #include "data/Database.h"
 
 #include <QCheckBox>
@@ -53,10 +54,26 @@ frmSucur2::frmSucur2(QWidget* parent) : QWidget(parent)
 
     runDialog = [](frmAltaSucur& dialog) { return dialog.exec(); };
     connect(Grid1, &QTableWidget::currentCellChanged, this, [this] { rowSelected(); });
-    connect(chkActiva, &QCheckBox::toggled, this, &frmSucur2::activeToggled);
-    connect(cmdAgregar, &QPushButton::clicked, this, &frmSucur2::Agregar);
-    connect(cmdModificar, &QPushButton::clicked, this, &frmSucur2::Modificar);
-    connect(cmdBorrar, &QPushButton::clicked, this, &frmSucur2::Borrar);
+    // A statement the engine refuses is reported, and the window goes on.
+    auto guarded = [this](void (frmSucur2::*action)()) {
+        return [this, action] {
+            try {
+                (this->*action)();
+            } catch (const DbError& e) {
+                mostrarErrorDeDatos(e);
+            }
+        };
+    };
+    connect(chkActiva, &QCheckBox::toggled, this, [this](bool on) {
+        try {
+            activeToggled(on);
+        } catch (const DbError& e) {
+            mostrarErrorDeDatos(e);
+        }
+    });
+    connect(cmdAgregar, &QPushButton::clicked, this, guarded(&frmSucur2::Agregar));
+    connect(cmdModificar, &QPushButton::clicked, this, guarded(&frmSucur2::Modificar));
+    connect(cmdBorrar, &QPushButton::clicked, this, guarded(&frmSucur2::Borrar));
     connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
     Cargar();
 }

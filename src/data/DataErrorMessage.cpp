@@ -1,0 +1,12 @@
+#include "data/DataErrorMessage.h"
+
+#include "app/UserDialogs.h"
+#include "data/Database.h"
+
+void mostrarErrorDeDatos(const DbError& error)
+{
+    dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                    QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
+                        .arg(error.number())
+                        .arg(error.description()));
+}
