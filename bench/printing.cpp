@@ -8,6 +8,7 @@
 #include "print/PageSurface.h"
 #include "print/PageWriter.h"
 #include "print/PaymentSlip.h"
+#include "../tests/print/slipfixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,27 +23,12 @@
 
 namespace {
 
+// The tests' slip with branches, scaled to 2,000 branches.
 PeriodSlipData slip()
 {
-    PeriodSlipData d;
-    d.company.cuit = QStringLiteral("20-00000002-8");
-    d.company.razonsocial = QStringLiteral("LA ESQUINA DEL NORTE SRL");
-    d.company.calle = QStringLiteral("AV. BELGRANO");
-    d.company.numero = QStringLiteral("1234");
-    d.mes = QStringLiteral("05");
-    d.anio = QStringLiteral("2007");
-    d.rectificacion = QStringLiteral("Original");
+    PeriodSlipData d = periodFixture(true, false);
     d.empleados = QStringLiteral("2000");
-    d.remuneracion = QStringLiteral("2469120,00");
-    d.porcentaje = 0.5;
-    d.porcentaje2 = 2;
-    d.aPagar05 = QStringLiteral("12345,60");
-    d.totPagar05 = *Money::fromText(QStringLiteral("12345.60"), u'.', QChar());
-    d.usaSucurs = true;
     d.sucursales = 2000;
-    d.aPagar2 = QStringLiteral("49382,40");
-    d.totPagadoCuotaSindical = Money::fromInteger(25000);
-    d.subTotal = QStringLiteral("12345,60");
     return d;
 }
 

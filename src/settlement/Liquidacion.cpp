@@ -93,25 +93,26 @@ void Liquidacion::spread(bool firstContribution)
     emit CambioTotalGeneral();
 }
 
-void Liquidacion::setTotPagarActa(Money v)
+void Liquidacion::storeAndTotal(Money& field, Money v)
 {
-    totPagarActa_ = v;
+    field = v;
     totGeneral_ = general();
     emit CambioTotalGeneral();
+}
+
+void Liquidacion::setTotPagarActa(Money v)
+{
+    storeAndTotal(totPagarActa_, v);
 }
 
 void Liquidacion::setTotPagarOtros(Money v)
 {
-    totPagarOtros_ = v;
-    totGeneral_ = general();
-    emit CambioTotalGeneral();
+    storeAndTotal(totPagarOtros_, v);
 }
 
 void Liquidacion::setTotCreditos(Money v)
 {
-    totCreditos_ = v;
-    totGeneral_ = general();
-    emit CambioTotalGeneral();
+    storeAndTotal(totCreditos_, v);
 }
 
 void Liquidacion::setPagadoRecargo(double v)

@@ -82,6 +82,7 @@ signals:
 private:
     Money general();
     void spread(bool firstContribution);
+    void storeAndTotal(Money& field, Money v);
 
     int idLiquid_ = 0, idEmpresa_ = 0, mes_ = 0, anio_ = 0, rectif_ = 0, empleados_ = 0;
     QString nombreEmpresa_, cuit_;
