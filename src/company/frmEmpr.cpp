@@ -432,7 +432,9 @@ void frmEmpr::BuscarLocalidad(bool quiet)
 
 void frmEmpr::checkCuitOnLeave(QWidget* next)
 {
-    if (mode_ == Mode::Browse || checkingCuit_ || next == cmdCancelar || !isVisible())
+    // Only a move to another control of this window counts as leaving the
+    // field (not a switch to another window or program).
+    if (mode_ == Mode::Browse || checkingCuit_ || next == cmdCancelar || !isVisible() || !next || !isAncestorOf(next))
         return;
     if (Global::ValidarCuit(Fields::cuitText(txtField0)))
         return;
