@@ -1,4 +1,5 @@
 #include "app/frmBackUp.h"
+#include "app/Widgets.h"
 
 #include "app/AppFolder.h"
 #include "app/BusyCursor.h"
@@ -55,20 +56,14 @@ frmBackUp::frmBackUp(DatabaseMaintenance& maintenance, QWidget* parent)
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
-    cmdUpdate = new QPushButton(QStringLiteral("C&opiar"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdClose = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdUpdate = Widgets::button(this, QStringLiteral("C&opiar"), "cmdUpdate");
+    cmdClose = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdClose");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate);
-    buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Drive1);
     layout->addWidget(Dir1);
     layout->addWidget(Label1);
-    layout->addLayout(buttons);
+    layout->addLayout(Widgets::buttonRow({cmdUpdate, cmdClose}));
     setFixedSize(420, 360);
 
     connect(Drive1, &QComboBox::activated, this, &frmBackUp::selectDrive);

@@ -1,4 +1,5 @@
 #include "app/frmSelImpr.h"
+#include "app/Widgets.h"
 
 #include "app/Printers.h"
 #include "app/RunControl.h"
@@ -25,20 +26,14 @@ frmSelImpr::frmSelImpr(QWidget* parent)
     cboImpr = new QComboBox(this);
     cboImpr->setObjectName(QStringLiteral("cboImpr"));
     cboImpr->setEditable(false);
-    cmdGrabar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdGrabar->setObjectName(QStringLiteral("cmdGrabar"));
+    cmdGrabar = Widgets::button(this, QStringLiteral("&Aceptar"), "cmdGrabar");
     cmdGrabar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdGrabar);
-    buttons->addWidget(cmdCancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(cboImpr);
-    layout->addLayout(buttons);
+    layout->addLayout(Widgets::buttonRow({cmdGrabar, cmdCancelar}));
     setMinimumWidth(380);
 
     connect(cmdGrabar, &QPushButton::clicked, this, &frmSelImpr::aceptar);

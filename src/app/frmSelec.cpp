@@ -1,4 +1,5 @@
 #include "app/frmSelec.h"
+#include "app/Widgets.h"
 
 #include "app/AppState.h"
 #include "company/CompanyLookups.h"
@@ -25,18 +26,12 @@ frmSelec::frmSelec(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QStringLiteral("color: white; background: rgb(0, 0, 128); font-family: Arial; font-size: 9.75pt;"));
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAceptar);
-    buttons->addWidget(cmdCancelar);
+    cmdAceptar = Widgets::button(this, QStringLiteral("&Aceptar"), "cmdAceptar");
+    cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListEmpresas, 1);
     layout->addWidget(Label1);
-    layout->addLayout(buttons);
+    layout->addLayout(Widgets::buttonRow({cmdAceptar, cmdCancelar}));
     setFixedSize(520, 360);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

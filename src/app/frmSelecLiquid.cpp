@@ -1,4 +1,5 @@
 #include "app/frmSelecLiquid.h"
+#include "app/Widgets.h"
 
 #include "data/Database.h"
 #include "util/Money.h"
@@ -63,10 +64,8 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     lblSubTotal = new QLabel(this);
     lblSubTotal->setObjectName(QStringLiteral("lblSubTotal"));
     lblSubTotal->hide();
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdAceptar = Widgets::button(this, QStringLiteral("&Aceptar"), "cmdAceptar");
+    cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
 
     auto* list = new QGroupBox(this);
     auto* listLayout = new QVBoxLayout(list);
@@ -92,13 +91,9 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     auto* top = new QHBoxLayout;
     top->addWidget(list, 1);
     top->addWidget(figures, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAceptar);
-    buttons->addWidget(cmdCancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addLayout(Widgets::buttonRow({cmdAceptar, cmdCancelar}));
     setFixedSize(640, 380);
 
     connect(ListLiquid, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
@@ -154,22 +149,16 @@ void frmSelecLiquid::Activar()
 void frmSelecLiquid::CargarLiquidaciones()
 {
     ListLiquid->clear();
+    // "extraord desc" with yes as -1 puts the period payments first.
     QSqlQuery q = Database::query(
         QStringLiteral("select id, mes, anio, orig_rect as Rectificativa, extraord, numerador from liquidaciones "
                        "where idmatriz = ? order by extraord desc, anio, mes, orig_rect, numerador"),
         {Global::EmpresaActual});
-    // "extraord desc" with yes as -1 puts the period payments first.
-    QList<QPair<QString, int>> period, acts;
-    while (q.next()) {
-        if (q.value(QStringLiteral("extraord")).toInt() == 0)
-            period << qMakePair(periodText(q), q.value(0).toInt());
-        else
-            acts << qMakePair(QStringLiteral("Pago Actas No %1").arg(q.value(QStringLiteral("numerador")).toInt()), q.value(0).toInt());
-    }
-    for (const auto& [text, id] : period + acts) {
-        auto* item = new QListWidgetItem(text, ListLiquid);
-        item->setData(Qt::UserRole, id);
-    }
+    while (q.next())
+        addEntry(q.value(QStringLiteral("extraord")).toInt() == 0
+                     ? periodText(q)
+                     : QStringLiteral("Pago Actas No %1").arg(q.value(QStringLiteral("numerador")).toInt()),
+                 q.value(0).toInt());
     if (ListLiquid->count() > 0)
         ListLiquid->setCurrentRow(0);
 }
@@ -181,20 +170,22 @@ void frmSelecLiquid::CargarLiquidacionesMax()
         QStringLiteral("select mes, anio, max(id) as IDMax, max(orig_rect) as Rectificativa from liquidaciones "
                        "where idmatriz = ? and extraord = 0 group by mes, anio order by anio, mes"),
         {Global::EmpresaActual});
-    while (q.next()) {
-        auto* item = new QListWidgetItem(periodText(q), ListLiquid);
-        item->setData(Qt::UserRole, q.value(QStringLiteral("IDMax")).toInt());
-    }
+    while (q.next())
+        addEntry(periodText(q), q.value(QStringLiteral("IDMax")).toInt());
     QSqlQuery a = Database::query(
         QStringLiteral("select id, mes, anio, orig_rect as Rectificativa, extraord, numerador from liquidaciones "
                        "where idmatriz = ? and extraord = -1 order by extraord desc, anio, mes, orig_rect, numerador"),
         {Global::EmpresaActual});
-    while (a.next()) {
-        auto* item = new QListWidgetItem(QStringLiteral("Pago Actas  No %1").arg(a.value(QStringLiteral("numerador")).toInt()), ListLiquid);
-        item->setData(Qt::UserRole, a.value(0).toInt());
-    }
+    while (a.next())
+        addEntry(QStringLiteral("Pago Actas  No %1").arg(a.value(QStringLiteral("numerador")).toInt()), a.value(0).toInt());
     if (ListLiquid->count() > 0)
         ListLiquid->setCurrentRow(0);
+}
+
+void frmSelecLiquid::addEntry(const QString& text, int id)
+{
+    auto* item = new QListWidgetItem(text, ListLiquid);
+    item->setData(Qt::UserRole, id);
 }
 
 void frmSelecLiquid::mostrar(int id)

@@ -41,4 +41,5 @@ protected:
 
 private:
     void mostrar(int id);
+    void addEntry(const QString& text, int id);
 };

@@ -1,4 +1,5 @@
 #include "company/frmAltaSucur.h"
+#include "app/Widgets.h"
 
 #include "app/UserDialogs.h"
 #include "company/CompanyLookups.h"
@@ -35,10 +36,8 @@ frmAltaSucur::frmAltaSucur(int modo, QWidget* parent)
     Fields::upperCase(txtCodPostal);
     cboLocalidad = new QComboBox(this);
     cboLocalidad->setObjectName(QStringLiteral("cboLocalidad"));
-    cmdGrabar = new QPushButton(modo == 2 ? QStringLiteral("&Grabar cambios") : QStringLiteral("&Agregar"), this);
-    cmdGrabar->setObjectName(QStringLiteral("cmdGrabar"));
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdGrabar = Widgets::button(this, modo == 2 ? QStringLiteral("&Grabar cambios") : QStringLiteral("&Agregar"), "cmdGrabar");
+    cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
     txtCodigo->setEnabled(modo != 2);
 
     auto* postal = new QHBoxLayout;
@@ -48,13 +47,9 @@ frmAltaSucur::frmAltaSucur(int modo, QWidget* parent)
     form->addRow(QStringLiteral("Código"), txtCodigo);
     form->addRow(QStringLiteral("Domicilio"), txtDomicilio);
     form->addRow(QStringLiteral("Código Postal"), postal);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdGrabar);
-    buttons->addWidget(cmdCancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(Widgets::buttonRow({cmdGrabar, cmdCancelar}));
     setMinimumWidth(480);
 
     txtCodPostal->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "company/frmEmpr.h"
+#include "app/Widgets.h"
 
 #include "app/AppState.h"
 #include "app/BusyCursor.h"
@@ -33,6 +34,12 @@ namespace {
 
 const QString emptyCuit = QStringLiteral("__-________-_");
 
+// A failure reading the company records.
+void recordCursorFailed(const DbError& e)
+{
+    dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
+}
+
 QLineEdit* field(QWidget* parent, const char* name, int limit)
 {
     auto* edit = new QLineEdit(parent);
@@ -41,13 +48,6 @@ QLineEdit* field(QWidget* parent, const char* name, int limit)
         edit->setMaxLength(limit);
     edit->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
     return edit;
-}
-
-QPushButton* button(QWidget* parent, const QString& caption, const char* name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 } // namespace
@@ -123,13 +123,13 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     imgBuscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     imgBuscar->setToolTip(QStringLiteral("Busqueda de Rubros"));
     lblBuscar = new QLabel(QStringLiteral("Buscar Código de Rubros"), this);
-    cmdSucursales = button(this, QStringLiteral("&Sucursales"), "cmdSucursales");
-    cmdAgregar = button(this, QStringLiteral("&Agregar"), "cmdAgregar");
-    cmdModificar = button(this, QStringLiteral("&Modificar"), "cmdModificar");
-    cmdBorrar = button(this, QStringLiteral("&Borrar"), "cmdBorrar");
-    cmdGrabar = button(this, QStringLiteral("&Grabar"), "cmdGrabar");
-    cmdCerrar = button(this, QStringLiteral("&Cerrar"), "cmdCerrar");
-    cmdCancelar = button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
+    cmdSucursales = Widgets::button(this, QStringLiteral("&Sucursales"), "cmdSucursales");
+    cmdAgregar = Widgets::button(this, QStringLiteral("&Agregar"), "cmdAgregar");
+    cmdModificar = Widgets::button(this, QStringLiteral("&Modificar"), "cmdModificar");
+    cmdBorrar = Widgets::button(this, QStringLiteral("&Borrar"), "cmdBorrar");
+    cmdGrabar = Widgets::button(this, QStringLiteral("&Grabar"), "cmdGrabar");
+    cmdCerrar = Widgets::button(this, QStringLiteral("&Cerrar"), "cmdCerrar");
+    cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
 
     // Left column: labels and fields.
     auto* form = new QGridLayout;
@@ -246,7 +246,7 @@ void frmEmpr::fillCategories()
         while (q.next())
             cboRubro->addItem(CompanyLookups::categoryEntry(q.value(0).toString(), q.value(1).toString()));
     } catch (const DbError& e) {
-        dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
+        recordCursorFailed(e);
     }
     cboRubro->setCurrentIndex(-1);
 }
@@ -257,7 +257,7 @@ void frmEmpr::fillCompanies(int selectId)
     try {
         CompanyLookups::fillCompanies(ListEmpresas);
     } catch (const DbError& e) {
-        dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
+        recordCursorFailed(e);
     }
     int row = ListEmpresas->count() > 0 ? 0 : -1;
     for (int i = 0; i < ListEmpresas->count(); ++i)
@@ -286,7 +286,7 @@ void frmEmpr::display(int id)
     try {
         q = Database::query(QStringLiteral("select * from empresas where id = ?"), {id});
     } catch (const DbError& e) {
-        dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
+        recordCursorFailed(e);
         return;
     }
     if (!q.next()) {

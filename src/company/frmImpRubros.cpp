@@ -1,4 +1,5 @@
 #include "company/frmImpRubros.h"
+#include "app/Widgets.h"
 
 #include "app/BusyCursor.h"
 #include "app/Printers.h"
@@ -35,17 +36,11 @@ frmImpRubros::frmImpRubros(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     (byDescription ? optDescripcion : optCodigo)->setChecked(true);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
-    cmdConfiguracion = new QPushButton(QStringLiteral("Confi&guración"), this);
-    cmdConfiguracion->setObjectName(QStringLiteral("cmdConfiguracion"));
-    cmdImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdConfiguracion);
-    buttons->addStretch();
-    buttons->addWidget(cmdImprimir);
-    buttons->addWidget(cmdCancelar);
+    cmdConfiguracion = Widgets::button(this, QStringLiteral("Confi&guración"), "cmdConfiguracion");
+    cmdImprimir = Widgets::button(this, QStringLiteral("&Imprimir"), "cmdImprimir");
+    cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
+    auto* buttons = Widgets::buttonRow({cmdImprimir, cmdCancelar});
+    buttons->insertWidget(0, cmdConfiguracion);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(optCodigo);
     layout->addWidget(optDescripcion);

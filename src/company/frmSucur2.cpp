@@ -1,4 +1,5 @@
 #include "company/frmSucur2.h"
+#include "app/Widgets.h"
 
 #include "app/AppState.h"
 #include "app/Twips.h"
@@ -35,22 +36,14 @@ frmSucur2::frmSucur2(QWidget* parent) : QWidget(parent)
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     chkActiva = new QCheckBox(QStringLiteral("Activa"), this);
     chkActiva->setObjectName(QStringLiteral("chkActiva"));
-    cmdAgregar = new QPushButton(QStringLiteral("&Agregar"), this);
-    cmdAgregar->setObjectName(QStringLiteral("cmdAgregar"));
-    cmdBorrar = new QPushButton(QStringLiteral("&Borrar"), this);
-    cmdBorrar->setObjectName(QStringLiteral("cmdBorrar"));
-    cmdModificar = new QPushButton(QStringLiteral("&Modificar"), this);
-    cmdModificar->setObjectName(QStringLiteral("cmdModificar"));
-    cmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
-    cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {cmdAgregar, cmdBorrar, cmdModificar, cmdCerrar})
-        buttons->addWidget(b);
+    cmdAgregar = Widgets::button(this, QStringLiteral("&Agregar"), "cmdAgregar");
+    cmdBorrar = Widgets::button(this, QStringLiteral("&Borrar"), "cmdBorrar");
+    cmdModificar = Widgets::button(this, QStringLiteral("&Modificar"), "cmdModificar");
+    cmdCerrar = Widgets::button(this, QStringLiteral("&Cerrar"), "cmdCerrar");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Grid1, 1);
     layout->addWidget(chkActiva);
-    layout->addLayout(buttons);
+    layout->addLayout(Widgets::buttonRow({cmdAgregar, cmdBorrar, cmdModificar, cmdCerrar}));
 
     runDialog = [](frmAltaSucur& dialog) { return dialog.exec(); };
     connect(Grid1, &QTableWidget::currentCellChanged, this, [this] { rowSelected(); });

@@ -14,14 +14,6 @@ const QString Times = QStringLiteral("Times New Roman");
 const QString ArialBlack = QStringLiteral("Arial Black");
 constexpr int LinesPerPage = 40;
 
-Money amountOf(const QString& text)
-{
-    const auto amount = Money::fromText(text);
-    if (!amount)
-        throw PrintError(13, QStringLiteral("No coinciden los tipos (\"%1\" no es un importe).").arg(text));
-    return *amount;
-}
-
 qint64 countOf(const QString& text)
 {
     const auto amount = Money::fromText(text);
@@ -69,7 +61,7 @@ void ImprimirSucVieja(PageWriter& p, const BranchReportData& d)
         p.at(50, 82);
         p.print(QStringLiteral("Total Remuneraciones:  $ "));                          // 9
         p.setFont(Times, 9);
-        p.print(amountOf(d.totalRemuneracion).format(QStringLiteral("#,##0.00")), true); // 10
+        p.print(importeImpreso(d.totalRemuneracion).format(QStringLiteral("#,##0.00")), true); // 10
         p.setFont(Times, 9, true);
         p.at(150, 82);
         p.print(QStringLiteral("Total de sucursales: "));                              // 11
@@ -121,13 +113,13 @@ void ImprimirSucVieja(PageWriter& p, const BranchReportData& d)
             p.print(row.codigo + QStringLiteral(" - ") + row.sucursal);
             p.setX(90 - p.textWidth(row.empleados));
             p.print(row.empleados);
-            p.amountRight(130, amountOf(row.remuneracion), false, QStringLiteral("$"));
-            p.amountRight(155, amountOf(row.cuotaSindical), false, QStringLiteral("$"));
-            p.amountRight(185, amountOf(row.aPagar2), true, QStringLiteral("$"));
+            p.amountRight(130, importeImpreso(row.remuneracion), false, QStringLiteral("$"));
+            p.amountRight(155, importeImpreso(row.cuotaSindical), false, QStringLiteral("$"));
+            p.amountRight(185, importeImpreso(row.aPagar2), true, QStringLiteral("$"));
             employees += countOf(row.empleados);
-            payroll += amountOf(row.remuneracion);
-            dues += amountOf(row.cuotaSindical);
-            second += amountOf(row.aPagar2);
+            payroll += importeImpreso(row.remuneracion);
+            dues += importeImpreso(row.cuotaSindical);
+            second += importeImpreso(row.aPagar2);
         }
         y = p.y();
         p.line(5, y, 187, y + 1);                                                      // 29

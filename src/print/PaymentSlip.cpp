@@ -18,14 +18,6 @@ namespace {
 
 const QString Arial = QStringLiteral("Arial");
 
-Money amountOf(const QString& text)
-{
-    const auto amount = Money::fromText(text);
-    if (!amount)
-        throw PrintError(13, QStringLiteral("No coinciden los tipos (\"%1\" no es un importe).").arg(text));
-    return *amount;
-}
-
 QString percent(double value)
 {
     return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
@@ -121,7 +113,7 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         p.setX(44);
         p.print(QStringLiteral("TOTAL REMUNERACIONES:  $ "));                                    // 28
         font(8, false);
-        p.print(amountOf(b.period->remuneracion).format(QStringLiteral("0.00")), true);          // 29
+        p.print(importeImpreso(b.period->remuneracion).format(QStringLiteral("0.00")), true);          // 29
     }
     font(8, true);
     p.at(144, o + 42);
@@ -139,7 +131,7 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         font(6, false);
         p.setX(12);
         p.print(QStringLiteral(" Importe ") + percent(d.porcentaje) + QStringLiteral("%"));      // 34
-        p.amountRight(95, amountOf(d.aPagar05));                                                 // 35
+        p.amountRight(95, importeImpreso(d.aPagar05));                                                 // 35
         p.newLine();                                                                             // 36
         if (d.pagadoRecargo != 0) {
             p.setX(12);
@@ -168,20 +160,20 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         p.print(QStringLiteral(" Acta Nº ") + a.nroActa);                                        // A1
         p.setX(154);
         p.print(QStringLiteral("Cuota Nº ") + a.nroCuota);                                       // A2
-        p.amountRight(189, amountOf(a.aPagarActa));                                              // A3
+        p.amountRight(189, importeImpreso(a.aPagarActa));                                              // A3
         p.newLine();                                                                             // A4
-        if (!amountOf(a.pagadoRecargo).isZero()) {
+        if (!importeImpreso(a.pagadoRecargo).isZero()) {
             p.setX(112);
             p.print(QStringLiteral("Coeficiente    "));                                          // A5
             const auto coef = Money::fromText(a.coef);
             p.print((coef ? formatNumber(coef->toDouble(), QStringLiteral("0.000")) : a.coef) + u' '); // A6
-            p.amountRight(189, amountOf(a.pagadoRecargo));                                       // A7
+            p.amountRight(189, importeImpreso(a.pagadoRecargo));                                       // A7
         }
         p.emptyLines(2);                                                                         // A8
         font(6, true);
         p.setX(112);
         p.print(QStringLiteral("TOTAL OTROS CONCEPTOS"));                                        // A9
-        p.amountRight(189, amountOf(a.aPagarActa) + amountOf(a.pagadoRecargo));                  // A10
+        p.amountRight(189, importeImpreso(a.aPagarActa) + importeImpreso(a.pagadoRecargo));                  // A10
         font(6, false);
         p.newLine();                                                                             // A11
         p.box(5, o + 80, 98, o + 97);                                                            // 47
@@ -201,14 +193,14 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         font(6, false);
         p.setX(10);
         p.print(QStringLiteral("  Importe ") + percent(d.porcentaje2) + QStringLiteral("%"));    // 50
-        p.amountRight(95, amountOf(d.aPagar2));                                                  // 51
+        p.amountRight(95, importeImpreso(d.aPagar2));                                                  // 51
         p.setX(10);
         p.print(QStringLiteral("  Cuota Sindical "));                                            // 52
         p.amountRight(95, d.totPagadoCuotaSindical);                                             // 53
         font(6, true);
         p.setX(10);
         p.print(QStringLiteral(" TOTAL OTROS CONCEPTOS DE APORTES"));                            // 54
-        p.amountRight(95, amountOf(d.aPagar2) + d.totPagadoCuotaSindical);                       // 55
+        p.amountRight(95, importeImpreso(d.aPagar2) + d.totPagadoCuotaSindical);                       // 55
         font(8, true);
         p.at(144, o + 46);
         p.print(QStringLiteral("TOTAL DE SUCURSALES : "));                                       // 56
@@ -324,12 +316,12 @@ void page(PageWriter& p, BarcodeOptions& barcode, const Block& b, const std::fun
 
 Money montoPeriodo(const PeriodSlipData& d)
 {
-    return amountOf(d.subTotal) + amountOf(d.aPagar2) + d.totPagadoCuotaSindical;
+    return importeImpreso(d.subTotal) + importeImpreso(d.aPagar2) + d.totPagadoCuotaSindical;
 }
 
 Money montoActas(const ActsSlipData& d)
 {
-    return amountOf(d.pagadoRecargo) + amountOf(d.aPagarActa);
+    return importeImpreso(d.pagadoRecargo) + importeImpreso(d.aPagarActa);
 }
 
 void imprimirSlipPeriodo(PageWriter& p, BarcodeOptions& barcode, const PeriodSlipData& d)

@@ -1,6 +1,7 @@
 #include "print/PrintError.h"
 
 #include "app/UserDialogs.h"
+#include "util/Money.h"
 
 void mostrarErrorImpresion(bool periodWindow, int number, const QString& description)
 {
@@ -8,4 +9,12 @@ void mostrarErrorImpresion(bool periodWindow, int number, const QString& descrip
                                        : QStringLiteral("Se ha producido un error en la impresión.");
     dialogs().error(QStringLiteral("ERROR DE IMPRESION"),
                     first + QStringLiteral("\r\nNº: %1\r\nDescripción: %2").arg(number).arg(description));
+}
+
+Money importeImpreso(const QString& text)
+{
+    const auto amount = Money::fromText(text);
+    if (!amount)
+        throw PrintError(13, QStringLiteral("No coinciden los tipos (\"%1\" no es un importe).").arg(text));
+    return *amount;
 }

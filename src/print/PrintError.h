@@ -15,6 +15,12 @@ private:
     QString description_;
 };
 
+class Money;
+
+// An amount as a window shows it, for printing; a text that is not a number
+// is a print error (13).
+Money importeImpreso(const QString& text);
+
 // The print error message of the payment windows; the period window's
 // first line ends in a blank, the acts window's does not.
 void mostrarErrorImpresion(bool periodWindow, int number, const QString& description);

@@ -1,4 +1,5 @@
 #include "settlement/frmParam.h"
+#include "app/Widgets.h"
 
 #include "app/UserDialogs.h"
 #include "data/Database.h"
@@ -42,18 +43,12 @@ frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     grid->addWidget(lblPorcentaje2, 1, 0);
     grid->addWidget(txtPorcentaje2, 1, 1);
 
-    cmdUpdate = new QPushButton(QStringLiteral("&Grabar"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdUpdate = Widgets::button(this, QStringLiteral("&Grabar"), "cmdUpdate");
     cmdUpdate->hide();
-    cmdClose = new QPushButton(QStringLiteral("&Salir"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate);
-    buttons->addWidget(cmdClose);
+    cmdClose = Widgets::button(this, QStringLiteral("&Salir"), "cmdClose");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layout->addLayout(Widgets::buttonRow({cmdUpdate, cmdClose}));
 
     const QString zero = Money().format(QStringLiteral("0.00"));
     for (QLineEdit* field : {txtPorcentaje, txtPorcentaje2}) {
