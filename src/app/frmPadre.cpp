@@ -119,15 +119,10 @@ void frmPadre::buildMenu()
         frmSelImpr dialog(this);
         dialog.exec();
     });
-    // A statement the engine refuses is reported; the run goes on.
+    // A statement the engine refuses or an amount beyond the money range is
+    // reported; the run goes on.
     auto guarded = [](std::function<void()> command) {
-        return [command] {
-            try {
-                command();
-            } catch (const DbError& e) {
-                mostrarErrorDeDatos(e);
-            }
-        };
+        return [command] { runGuarded(command); };
     };
     connect(companies, &QAction::triggered, this, guarded([this] { abrirEmpresas(); }));
     connect(periodPayment, &QAction::triggered, this, guarded([this] { pagoNuevo(false); }));

@@ -2,6 +2,7 @@
 #include "app/Widgets.h"
 
 #include "data/Database.h"
+#include "util/Fields.h"
 #include "util/Money.h"
 
 #include <QFormLayout>
@@ -97,8 +98,13 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     setFixedSize(640, 380);
 
     connect(ListLiquid, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item)
+        if (!item)
+            return;
+        try {
             mostrar(item->data(Qt::UserRole).toInt());
+        } catch (const MoneyOverflow&) {
+            Fields::showInvalidNumber(); // figures saved beyond the money range
+        }
     });
     auto aceptar = [this] {
         if (QListWidgetItem* item = ListLiquid->currentItem()) {

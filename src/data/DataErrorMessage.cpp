@@ -2,6 +2,8 @@
 
 #include "app/UserDialogs.h"
 #include "data/Database.h"
+#include "util/Fields.h"
+#include "util/Money.h"
 
 void mostrarErrorDeDatos(const DbError& error)
 {
@@ -9,4 +11,15 @@ void mostrarErrorDeDatos(const DbError& error)
                     QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
                         .arg(error.number())
                         .arg(error.description()));
+}
+
+void runGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const DbError& e) {
+        mostrarErrorDeDatos(e);
+    } catch (const MoneyOverflow&) {
+        Fields::showInvalidNumber();
+    }
 }

@@ -12,10 +12,48 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QValidator>
 
 namespace {
 
 enum class KeyRule { Decimal, Integer };
+
+// True when the text, as LimpiarDecimal will leave it, is a number beyond
+// the money range.
+bool beyondMoneyRange(const QString& text)
+{
+    bool outOfRange = false;
+    Money::fromText(Global::LimpiarDecimalTexto(text, Global::SeparadorDecimal()), &outOfRange);
+    return outOfRange;
+}
+
+// Refuses every edit (typed, pasted or deleted) that would leave an amount
+// beyond the money range; the field keeps its text and says why.
+class AmountRange : public QValidator {
+public:
+    explicit AmountRange(QLineEdit* field) : QValidator(field)
+    {
+        // The field also rejects input beyond its length limit: that one
+        // is not ours to report.
+        QObject::connect(field, &QLineEdit::inputRejected, this, [this] {
+            if (!refused_)
+                return;
+            refused_ = false;
+            Fields::showInvalidNumber();
+        });
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (!beyondMoneyRange(input))
+            return Acceptable;
+        refused_ = true;
+        return Invalid;
+    }
+
+private:
+    mutable bool refused_ = false;
+};
 
 // Passes each typed or pasted character through the rule. Control keys
 // (arrows, Enter, Tab, shortcuts other than paste) are not characters and
@@ -34,8 +72,14 @@ public:
     {
         switch (event->type()) {
         case QEvent::FocusOut:
-            if (rewriteOnLeave_)
-                field_->setText(Money::fromText(field_->text()).value_or(Money()).format(QStringLiteral("0.00")));
+            if (rewriteOnLeave_) {
+                // Only text set by the program can be out of range here.
+                bool outOfRange = false;
+                const Money value = Money::fromText(field_->text(), &outOfRange).value_or(Money());
+                field_->setText(value.format(QStringLiteral("0.00")));
+                if (outOfRange)
+                    Fields::showInvalidNumber();
+            }
             return false;
         case QEvent::KeyPress:
             return keyPress(static_cast<QKeyEvent*>(event));
@@ -146,9 +190,15 @@ void caseField(QLineEdit* field, bool upper)
 
 namespace Fields {
 
+void showInvalidNumber()
+{
+    dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
+}
+
 void amount(QLineEdit* field)
 {
     field->installEventFilter(new KeyFilter(field, KeyRule::Decimal, true));
+    field->setValidator(new AmountRange(field));
     selectAllOnEntry(field);
     QObject::connect(field, &QLineEdit::textChanged, field, [field] {
         Global::ValorSiVacio(field, Money().format(QStringLiteral("0.00")));

@@ -7,12 +7,18 @@ class QLineEdit;
 // The behaviours that the windows give their text fields, wired once here.
 namespace Fields {
 
+// "Número no válido." (warning icon, title "ERROR"): an amount beyond the
+// money range, at a field or in a computation.
+void showInvalidNumber();
+
 // Amount: whole text selected on entry; typed keys through
 // FiltroTeclaDecimal ("," and "." type the system separator); on each
 // change ValorSiVacio with "0.00" formatted, then LimpiarDecimal; on
 // leaving, a text that is not a number becomes zero and the text is
 // rewritten with two decimals. Pasted text goes through the same filter;
-// text with other characters is refused with a message.
+// text with other characters is refused with a message. An edit that would
+// make the amount exceed the money range is refused with "Número no
+// válido." and the field keeps its text.
 void amount(QLineEdit* field);
 
 // Keys through FiltroTeclaDecimal only (percentages, coefficients).

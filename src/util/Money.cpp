@@ -71,26 +71,37 @@ std::optional<Money> Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
+    // Exactly the range of a signed 64-bit count: [-2^63, 2^63).
+    constexpr double limit = 9223372036854775808.0;
     const double scaled = std::nearbyint(value * double(Scale));
-    if (!(std::fabs(scaled) < 9.2e18))
+    if (!(scaled >= -limit && scaled < limit))
         return std::nullopt;
     return Money(static_cast<qint64>(scaled));
 }
 
 Money Money::fromDoubleOrZero(double value)
 {
-    return fromDouble(value).value_or(Money());
+    if (std::isnan(value))
+        return Money();
+    if (const auto money = fromDouble(value))
+        return *money;
+    throw MoneyOverflow();
 }
 
-std::optional<Money> Money::fromText(const QString& text)
+std::optional<Money> Money::fromText(const QString& text, bool* outOfRange)
 {
     const QLocale locale;
     const QString group = locale.groupSeparator();
-    return fromText(text, Global::SeparadorDecimal(), group.isEmpty() ? QChar() : group.at(0));
+    return fromText(text, Global::SeparadorDecimal(), group.isEmpty() ? QChar() : group.at(0), outOfRange);
 }
 
-std::optional<Money> Money::fromText(const QString& text, QChar decimalSeparator, QChar groupSeparator)
+std::optional<Money> Money::fromText(const QString& text, QChar decimalSeparator, QChar groupSeparator,
+                                     bool* outOfRange)
 {
+    if (outOfRange)
+        *outOfRange = false;
+    // A number beyond the range is told apart from text that is no number.
+    bool tooLarge = false;
     const QString s = text.trimmed();
     qsizetype i = 0;
     bool negative = false;
@@ -111,9 +122,10 @@ std::optional<Money> Money::fromText(const QString& text, QChar decimalSeparator
             if (inFraction) {
                 fraction += c;
             } else {
-                whole = whole * 10 + quint64(c.unicode() - u'0');
+                if (!tooLarge)
+                    whole = whole * 10 + quint64(c.unicode() - u'0');
                 if (whole > maxWhole)
-                    return std::nullopt;
+                    tooLarge = true;
             }
         } else if (c == decimalSeparator && !inFraction) {
             inFraction = true;
@@ -125,6 +137,11 @@ std::optional<Money> Money::fromText(const QString& text, QChar decimalSeparator
     }
     if (!sawDigit)
         return std::nullopt;
+    if (tooLarge) {
+        if (outOfRange)
+            *outOfRange = true;
+        return std::nullopt;
+    }
     quint64 kept = 0;
     for (int k = 0; k < 4; ++k)
         kept = kept * 10 + quint64(k < fraction.size() ? fraction.at(k).unicode() - u'0' : 0);
@@ -139,8 +156,11 @@ std::optional<Money> Money::fromText(const QString& text, QChar decimalSeparator
         if (first > u'5' || (first == u'5' && beyondHalf) || (first == u'5' && !beyondHalf && (units % 2) == 1))
             ++units;
     }
-    if (units > quint64(std::numeric_limits<qint64>::max()))
+    if (units > quint64(std::numeric_limits<qint64>::max())) {
+        if (outOfRange)
+            *outOfRange = true;
         return std::nullopt;
+    }
     const qint64 signedUnits = static_cast<qint64>(units);
     return Money(negative ? -signedUnits : signedUnits);
 }
@@ -158,8 +178,13 @@ Money Money::fromVariant(const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
         return Money::fromInteger(value.toLongLong());
-    default:
-        return fromText(value.toString(), u'.', QChar()).value_or(Money());
+    default: {
+        bool outOfRange = false;
+        const auto money = fromText(value.toString(), u'.', QChar(), &outOfRange);
+        if (outOfRange)
+            throw MoneyOverflow();
+        return money.value_or(Money());
+    }
     }
 }
 
@@ -173,16 +198,18 @@ qint64 Money::floor() const
 
 Money Money::roundedTo(int decimals) const
 {
-    qint64 step = 1;
+    quint64 step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
     if (step == 1)
         return *this;
-    const qint64 magnitude = units_ < 0 ? -units_ : units_;
-    qint64 rounded = (magnitude / step) * step;
+    const quint64 magnitude = units_ < 0 ? quint64(0) - quint64(units_) : quint64(units_);
+    quint64 rounded = (magnitude / step) * step;
     if (magnitude % step * 2 >= step)
         rounded += step;
-    return Money(units_ < 0 ? -rounded : rounded);
+    if (rounded > quint64(std::numeric_limits<qint64>::max()))
+        throw MoneyOverflow();
+    return Money(units_ < 0 ? -qint64(rounded) : qint64(rounded));
 }
 
 QString Money::format(const QString& pattern) const
@@ -199,7 +226,9 @@ QString Money::toSql() const
 
 Money operator*(Money amount, double factor)
 {
-    return Money::fromDoubleOrZero(amount.toDouble() * factor);
+    if (const auto product = Money::fromDouble(amount.toDouble() * factor))
+        return *product;
+    throw MoneyOverflow();
 }
 
 QString formatNumber(double value, const QString& pattern)

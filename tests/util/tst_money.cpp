@@ -3,6 +3,8 @@
 #include "util/Money.h"
 
 #include <QLocale>
+#include <functional>
+#include <limits>
 
 namespace {
 // The two kinds of system the program meets: comma and point separators.
@@ -25,6 +27,8 @@ private slots:
     void formatNumber_data();
     void formatNumber();
     void arithmetic();
+    void overflow_data();
+    void overflow();
 };
 
 void TestMoney::fromText_data()
@@ -33,29 +37,31 @@ void TestMoney::fromText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isNumber");
     QTest::addColumn<qlonglong>("units");
-    QTest::newRow("es decimal") << "es_AR" << "1234,56" << true << 12345600LL;
-    QTest::newRow("es grouped") << "es_AR" << "1.234,56" << true << 12345600LL;
-    QTest::newRow("es point is grouping") << "es_AR" << "1.5" << true << 150000LL;
-    QTest::newRow("en decimal") << "en_US" << "1234.56" << true << 12345600LL;
-    QTest::newRow("en comma is grouping") << "en_US" << "1,5" << true << 150000LL;
-    QTest::newRow("half to even down") << "es_AR" << "12,34565" << true << 123456LL;
-    QTest::newRow("half to even up") << "es_AR" << "12,34575" << true << 123458LL;
-    QTest::newRow("above half") << "en_US" << "12.345651" << true << 123457LL;
-    QTest::newRow("below half") << "en_US" << "12.3456499999" << true << 123456LL;
-    QTest::newRow("negative half") << "en_US" << "-0.00015" << true << -2LL;
-    QTest::newRow("trailing separator") << "es_AR" << "15," << true << 150000LL;
-    QTest::newRow("leading separator") << "es_AR" << ",5" << true << 5000LL;
-    QTest::newRow("blanks and sign") << "en_US" << "  +7 " << true << 70000LL;
-    QTest::newRow("largest") << "en_US" << "922337203685477.5807" << true << 9223372036854775807LL;
-    QTest::newRow("empty") << "es_AR" << "" << false << 0LL;
-    QTest::newRow("only separator") << "es_AR" << "," << false << 0LL;
-    QTest::newRow("only separators") << "es_AR" << ",.,." << false << 0LL;
-    QTest::newRow("letters") << "es_AR" << "abc" << false << 0LL;
-    QTest::newRow("two decimal separators") << "es_AR" << "1,2,3" << false << 0LL;
-    QTest::newRow("several signs") << "en_US" << "--1" << false << 0LL;
-    QTest::newRow("inner sign") << "en_US" << "1-2" << false << 0LL;
-    QTest::newRow("huge") << "en_US" << "99999999999999999999999" << false << 0LL;
-    QTest::newRow("just too large") << "en_US" << "922337203685478" << false << 0LL;
+    QTest::addColumn<bool>("beyondRange"); // a number, but not money
+    QTest::newRow("es decimal") << "es_AR" << "1234,56" << true << 12345600LL << false;
+    QTest::newRow("es grouped") << "es_AR" << "1.234,56" << true << 12345600LL << false;
+    QTest::newRow("es point is grouping") << "es_AR" << "1.5" << true << 150000LL << false;
+    QTest::newRow("en decimal") << "en_US" << "1234.56" << true << 12345600LL << false;
+    QTest::newRow("en comma is grouping") << "en_US" << "1,5" << true << 150000LL << false;
+    QTest::newRow("half to even down") << "es_AR" << "12,34565" << true << 123456LL << false;
+    QTest::newRow("half to even up") << "es_AR" << "12,34575" << true << 123458LL << false;
+    QTest::newRow("above half") << "en_US" << "12.345651" << true << 123457LL << false;
+    QTest::newRow("below half") << "en_US" << "12.3456499999" << true << 123456LL << false;
+    QTest::newRow("negative half") << "en_US" << "-0.00015" << true << -2LL << false;
+    QTest::newRow("trailing separator") << "es_AR" << "15," << true << 150000LL << false;
+    QTest::newRow("leading separator") << "es_AR" << ",5" << true << 5000LL << false;
+    QTest::newRow("blanks and sign") << "en_US" << "  +7 " << true << 70000LL << false;
+    QTest::newRow("largest") << "en_US" << "922337203685477.5807" << true << 9223372036854775807LL << false;
+    QTest::newRow("empty") << "es_AR" << "" << false << 0LL << false;
+    QTest::newRow("only separator") << "es_AR" << "," << false << 0LL << false;
+    QTest::newRow("only separators") << "es_AR" << ",.,." << false << 0LL << false;
+    QTest::newRow("letters") << "es_AR" << "abc" << false << 0LL << false;
+    QTest::newRow("two decimal separators") << "es_AR" << "1,2,3" << false << 0LL << false;
+    QTest::newRow("several signs") << "en_US" << "--1" << false << 0LL << false;
+    QTest::newRow("inner sign") << "en_US" << "1-2" << false << 0LL << false;
+    QTest::newRow("huge") << "en_US" << "99999999999999999999999" << false << 0LL << true;
+    QTest::newRow("just too large") << "en_US" << "922337203685478" << false << 0LL << true;
+    QTest::newRow("too large with decimals") << "es_AR" << "922337203685477,5808" << false << 0LL << true;
 }
 
 void TestMoney::fromText()
@@ -64,9 +70,12 @@ void TestMoney::fromText()
     QFETCH(QString, text);
     QFETCH(bool, isNumber);
     QFETCH(qlonglong, units);
+    QFETCH(bool, beyondRange);
     useLocale(locale);
-    const auto money = Money::fromText(text);
+    bool outOfRange = !beyondRange;
+    const auto money = Money::fromText(text, &outOfRange);
     QCOMPARE(money.has_value(), isNumber);
+    QCOMPARE(outOfRange, beyondRange);
     if (isNumber)
         QCOMPARE(money->units(), units);
 }
@@ -177,6 +186,74 @@ void TestMoney::arithmetic()
     QCOMPARE(Money::fromVariant(QVariant(61.728)).units(), 617280LL);
     QCOMPARE(Money::fromVariant(QVariant(QStringLiteral("1234.5"))).units(), 12345000LL);
     QCOMPARE(Money::fromVariant(QVariant()).units(), 0LL);
+}
+
+namespace {
+// Operations near and beyond the money range, by row name.
+const QMap<QString, std::function<Money()>>& rangeOperations()
+{
+    static const Money half = *Money::fromText(QStringLiteral("500000000000000"), u'.', QChar());
+    static const Money top = Money::fromUnits(std::numeric_limits<qint64>::max());
+    static const Money bottom = Money::fromUnits(std::numeric_limits<qint64>::min());
+    static const QMap<QString, std::function<Money()>> operations = {
+        {"sum of two halves", [] { return half + half; }},
+        {"sum in place", [] { Money m = half; m += half; return m; }},
+        {"difference", [] { return -half - half; }},
+        {"difference in place", [] { Money m = -half; m -= half; return m; }},
+        {"negated lowest", [] { return -bottom; }},
+        {"top plus zero", [] { return top + Money(); }},
+        {"lowest minus zero", [] { return bottom - Money(); }},
+        {"product beyond", [] { return half * 2.0; }},
+        {"product within", [] { return half * 1.5; }},
+        {"product by infinity", [] { return half * HUGE_VAL; }},
+        {"product by nan", [] { return half * std::nan(""); }},
+        {"whole amount", [] { return Money::fromInteger(1000000000000000LL); }},
+        {"double beyond", [] { return Money::fromDoubleOrZero(1e16); }},
+        {"double nan", [] { return Money::fromDoubleOrZero(std::nan("")); }},
+        {"database text", [] { return Money::fromVariant(QVariant(QStringLiteral("99999999999999999999"))); }},
+        {"database double", [] { return Money::fromVariant(QVariant(1e20)); }},
+        {"rounding past the top", [] { return top.roundedTo(0); }},
+    };
+    return operations;
+}
+} // namespace
+
+void TestMoney::overflow_data()
+{
+    QTest::addColumn<bool>("overflows");
+    QTest::addColumn<qlonglong>("units");
+    constexpr qlonglong top = std::numeric_limits<qint64>::max();
+    constexpr qlonglong bottom = std::numeric_limits<qint64>::min();
+    QTest::newRow("sum of two halves") << true << 0LL;
+    QTest::newRow("sum in place") << true << 0LL;
+    QTest::newRow("difference") << true << 0LL;
+    QTest::newRow("difference in place") << true << 0LL;
+    QTest::newRow("negated lowest") << true << 0LL;
+    QTest::newRow("top plus zero") << false << top;
+    QTest::newRow("lowest minus zero") << false << bottom;
+    QTest::newRow("product beyond") << true << 0LL;
+    QTest::newRow("product within") << false << 7500000000000000000LL;
+    QTest::newRow("product by infinity") << true << 0LL;
+    QTest::newRow("product by nan") << true << 0LL;
+    QTest::newRow("whole amount") << true << 0LL;
+    QTest::newRow("double beyond") << true << 0LL;
+    QTest::newRow("double nan") << false << 0LL;
+    QTest::newRow("database text") << true << 0LL;
+    QTest::newRow("database double") << true << 0LL;
+    QTest::newRow("rounding past the top") << true << 0LL;
+}
+
+void TestMoney::overflow()
+{
+    QFETCH(bool, overflows);
+    QFETCH(qlonglong, units);
+    const auto operation = rangeOperations().value(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(operation);
+    if (overflows) {
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, operation());
+    } else {
+        QCOMPARE(operation().units(), units);
+    }
 }
 
 TALVEN_TEST_MAIN(TestMoney)

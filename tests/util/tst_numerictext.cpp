@@ -23,6 +23,8 @@ private slots:
     void amountField_data();
     void amountField();
     void pasteIsFiltered();
+    void amountBeyondRangeIsRefused_data();
+    void amountBeyondRangeIsRefused();
     void textCaseAndCuitFields();
 };
 
@@ -203,6 +205,73 @@ void TestNumericText::pasteIsFiltered()
     QCOMPARE(dialogs.calls.size(), 2);
     QCOMPARE(amount.contextMenuPolicy(), Qt::NoContextMenu);
     QVERIFY(!count.acceptDrops());
+}
+
+void TestNumericText::amountBeyondRangeIsRefused_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("caret"); // -1: whole text selected
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("twenty digits typed") << "0,00" << -1 << "type" << "12345678901234567890"
+                                         << "123456789012345" << 5 << "123456789012345,00";
+    QTest::newRow("largest whole amount") << "0,00" << -1 << "type" << "922337203685477" << "922337203685477" << 0
+                                          << "922337203685477,00";
+    QTest::newRow("separator merging digits") << "922337203685477,5" << 17 << "type" << "," << "922337203685477,5" << 1
+                                              << "922337203685477,50";
+    QTest::newRow("separator erased") << "922337203685477,5" << 16 << "backspace" << "" << "922337203685477,5" << 1
+                                      << "922337203685477,50";
+    QTest::newRow("decimals past the top") << "922337203685477," << 16 << "type" << "59" << "922337203685477,5" << 1
+                                           << "922337203685477,50";
+    QTest::newRow("twenty digits pasted") << "7" << -1 << "paste" << "99999999999999999999" << "7" << 1 << "7,00";
+}
+
+void TestNumericText::amountBeyondRangeIsRefused()
+{
+    QFETCH(QString, start);
+    QFETCH(int, caret);
+    QFETCH(QString, action);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(int, refusals);
+    QFETCH(QString, left);
+    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    RecordingDialogs dialogs;
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    Fields::amount(field);
+    field->setText(start);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::qWait(0); // the selection on entry
+    if (caret < 0)
+        field->selectAll();
+    else
+        field->setCursorPosition(caret);
+    if (action == QStringLiteral("type")) {
+        QTest::keyClicks(field, input);
+    } else if (action == QStringLiteral("backspace")) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+    } else {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(dialogs.calls.size(), refusals);
+    for (const auto& call : std::as_const(dialogs.calls)) {
+        QCOMPARE(call.icon, MessageIcon::Warning);
+        QCOMPARE(call.title, QStringLiteral("ERROR"));
+        QCOMPARE(call.text, QStringLiteral("Número no válido."));
+    }
+    other->setFocus();
+    QTRY_COMPARE(field->text(), left);
+    QCOMPARE(dialogs.calls.size(), refusals);
 }
 
 void TestNumericText::textCaseAndCuitFields()
