@@ -10,6 +10,7 @@
 #include "app/frmSelImpr.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
+#include "data/DatabaseMaintenance.h"
 #include "print/BarcodeOptions.h"
 #include "send/FederationAddress.h"
 
@@ -26,6 +27,8 @@ std::unique_ptr<frmPadre> Startup::run()
 
     BusyCursor busy;
     QDir::setCurrent(AppFolder::path());
+    // What a backup, restore or compaction killed in an earlier run left.
+    DatabaseMaintenance::removeLeftovers();
     steps_ << QStringLiteral("reloj de arena");
 
     auto window = std::make_unique<frmPadre>();

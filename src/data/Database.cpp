@@ -48,9 +48,19 @@ bool Database::fileExists()
     return QFileInfo(filePath()).isFile();
 }
 
+namespace {
+// SQLite's code for a file that is not a database.
+constexpr int notADatabase = 26;
+const QString notOurs = QStringLiteral("El archivo no contiene una base de datos de este sistema.");
+} // namespace
+
 void Database::open()
 {
     close();
+    // The engine takes an empty file for a new, empty database: not ours.
+    const QFileInfo file(filePath());
+    if (file.isFile() && file.size() == 0)
+        throw DbError(notADatabase, notOurs);
     std::optional<DbError> failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -66,6 +76,8 @@ void Database::open()
             QSqlQuery probe(db);
             if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
                 failure = errorOf(probe.lastError());
+            else if (probe.next() && probe.value(0).toInt() == 0)
+                failure = DbError(notADatabase, notOurs); // not one table: not ours either
         }
     }
     if (failure) {

@@ -30,7 +30,8 @@ public:
     static bool fileExists();
 
     // Opens the existing file read-write (never creates it); throws DbError
-    // when it cannot be opened or is not a database.
+    // when it cannot be opened or is not a database (an empty file or a
+    // database without a single table is none).
     static void open();
     static void close();
     static bool isOpen();

@@ -3,9 +3,11 @@
 #include <functional>
 
 // Backup copy, restore and compaction of the working database file. Each
-// closes the connection and the child windows first and leaves the
-// connection open on the working file whenever that file exists. Messages
-// go through the dialogs seam.
+// closes the child windows first and leaves the connection open on the
+// working file whenever that file exists. Copies are made by the engine, so
+// they are consistent snapshots; restore and compaction keep the replaced
+// working file beside it as talven.fys.anterior. Messages go through the
+// dialogs seam.
 class DatabaseMaintenance {
 public:
     struct Hooks {
@@ -25,6 +27,15 @@ public:
 
     // Rewrites the working file without the space of deleted data.
     void compact();
+
+    // The working file as it was before the last restore or compaction.
+    static QString previousFilePath();
+
+    // Removes the temporary files that a killed backup, restore or
+    // compaction leaves, in the application folder and the default backup
+    // folder, or in the given folder.
+    static void removeLeftovers();
+    static void removeLeftovers(const QString& folder);
 
 private:
     void reopenIfPresent();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +55,55 @@ std::error_code replaceWith(const QString& source, const QString& target)
     // The rename itself reaches the disk with its folder.
     syncPath(QFileInfo(target).absolutePath(), true);
     return {};
+}
+
+std::error_code createEmpty(const QString& path, unsigned permissions)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return lastError();
+    // The mask of the process must not take bits away.
+    std::error_code error;
+    if (::fchmod(fd, mode_t(permissions)) != 0)
+        error = lastError();
+    ::close(fd);
+    if (error)
+        ::unlink(QFile::encodeName(path).constData());
+    return error;
+}
+
+unsigned permissionsReplacing(const QString& existing)
+{
+    struct stat info {};
+    unsigned bits = 0;
+    if (::stat(QFile::encodeName(existing).constData(), &info) == 0) {
+        bits = unsigned(info.st_mode) & 07777u;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        bits = 0666u & ~unsigned(mask);
+    }
+    return bits | S_IRUSR | S_IWUSR;
+}
+
+std::error_code keepAs(const QString& file, const QString& previous)
+{
+    const QByteArray target = QFile::encodeName(previous);
+    if (::unlink(target.constData()) != 0 && errno != ENOENT)
+        return lastError();
+    if (::link(QFile::encodeName(file).constData(), target.constData()) == 0) {
+        syncPath(QFileInfo(previous).absolutePath(), true);
+        return {};
+    }
+    return copyAtomically(file, previous);
+}
+
+bool isWritable(const QString& path)
+{
+    struct stat info {};
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+           ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & S_IWUSR) != 0;
 }
 
 bool isRefusedWrite(const std::error_code& error)

@@ -12,6 +12,23 @@ std::error_code copyAtomically(const QString& source, const QString& target);
 // Renames source over target (same folder), after flushing source to disk.
 std::error_code replaceWith(const QString& source, const QString& target);
 
+// Makes a new, empty file with exactly the given permission bits; an
+// existing file of that name is an error.
+std::error_code createEmpty(const QString& path, unsigned permissions);
+
+// The permission bits for a file that takes the place of existing: those of
+// existing, or the user's default when it is missing; always readable and
+// writable by its owner.
+unsigned permissionsReplacing(const QString& existing);
+
+// Keeps file as previous (same folder), replacing an earlier previous: a
+// second name for the same data where the file system allows it, a copy
+// otherwise. file itself is left as it is.
+std::error_code keepAs(const QString& file, const QString& previous);
+
+// True when the program may write the file.
+bool isWritable(const QString& path);
+
 // A refused write: permission denied, an operation not permitted, a
 // read-only file system.
 bool isRefusedWrite(const std::error_code& error);
