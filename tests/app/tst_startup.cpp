@@ -73,6 +73,7 @@ private slots:
     void startWithoutDatabase();
     void unusableDatabaseEndsRun_data();
     void unusableDatabaseEndsRun();
+    void leftoversOfKilledCommandsRemoved();
     void menuHasEveryEntryInOrder();
     void operarEnablesAgain();
     void coverPicture();
@@ -170,20 +171,36 @@ void TestStartup::startWithoutDatabase()
 
 void TestStartup::unusableDatabaseEndsRun_data()
 {
-    QTest::addColumn<bool>("notADatabase");
-    QTest::newRow("not a database") << true;
-    QTest::newRow("upgrade refused") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("not a database") << "text" << "Error No: 26";
+    QTest::newRow("empty file") << "empty" << "Error No: 26";
+    QTest::newRow("database without tables") << "bare" << "Error No: 26";
+    QTest::newRow("upgrade refused") << "locked" << "Error No: 5";
 }
 
 void TestStartup::unusableDatabaseEndsRun()
 {
-    QFETCH(bool, notADatabase);
+    QFETCH(QString, kind);
+    QFETCH(QString, number);
+    const bool notADatabase = kind != QStringLiteral("locked");
     TestSupport::AppFolderFixture folder(!notADatabase);
     const QString file = folder.file(QStringLiteral("talven.fys"));
-    if (notADatabase) {
+    if (kind == QStringLiteral("bare")) {
+        // A database of the engine, with something in its header, but no table.
+        QSqlDatabase bare = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+        bare.setDatabaseName(file);
+        QVERIFY(bare.open());
+        QSqlQuery(bare).exec(QStringLiteral("PRAGMA user_version = 7"));
+        bare.close();
+        bare = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+        QVERIFY(QFileInfo(file).size() > 0);
+    } else if (notADatabase) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("Esto no es una base de datos.\n");
+        if (kind == QStringLiteral("text"))
+            f.write("Esto no es una base de datos.\n");
     }
     // Another program holding the write lock makes the upgrade fail.
     QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
@@ -213,9 +230,34 @@ void TestStartup::unusableDatabaseEndsRun()
     QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR DE BASE DE DATOS"));
     QVERIFY2(dialogs.calls[0].text.startsWith(QStringLiteral("No se puede abrir la base de datos ")),
              qPrintable(dialogs.calls[0].text));
-    QVERIFY(dialogs.calls[0].text.contains(notADatabase ? QStringLiteral("Error No: 26") : QStringLiteral("Error No: 5")));
+    QVERIFY2(dialogs.calls[0].text.contains(number), qPrintable(dialogs.calls[0].text));
+    QVERIFY(dialogs.calls[0].text.endsWith(QStringLiteral("El programa se cerrará.")));
     QCOMPARE(digest(file), before);
     QCOMPARE(Settings::read(QStringLiteral("CORREO")), QString());
+}
+
+void TestStartup::leftoversOfKilledCommandsRemoved()
+{
+    TestSupport::AppFolderFixture folder;
+    Settings::write(QStringLiteral("IMPRESORA"), QStringLiteral("Cola1"));
+    QVERIFY(QDir().mkpath(folder.file(QStringLiteral("BACKTLV"))));
+    const QStringList leftovers = {".talven.fys.copiando", ".talven.fys.copiando-journal", "talvenX.mdb",
+                                   "talvenX.mdb-journal", "BACKTLV/.talven.fys.copiando"};
+    const QStringList others = {"talven.fys.anterior", "talven.fys.txt", "BACKTLV/talven.fys"};
+    for (const QString& name : leftovers + others) {
+        QFile f(folder.file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("restos");
+    }
+    RecordingDialogs dialogs;
+    Startup startup;
+    auto window = startup.run();
+    QVERIFY(window);
+    QVERIFY(dialogs.calls.isEmpty());
+    for (const QString& name : leftovers)
+        QVERIFY2(!QFile::exists(folder.file(name)), qPrintable(name));
+    for (const QString& name : others)
+        QVERIFY2(QFile::exists(folder.file(name)), qPrintable(name));
 }
 
 void TestStartup::menuHasEveryEntryInOrder()

@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/frmBackUp.h"
 #include "app/frmPadre.h"
+#include "company/frmEmpr.h"
 #include "data/DatabaseMaintenance.h"
 #include "data/Database.h"
 
@@ -18,9 +19,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +92,116 @@ struct Calls {
     DatabaseMaintenance maintenance{{[this] { ++closed; }, [this] { ++enabled; }}};
 };
 
+// The engine's full check of a closed file: "ok" or what it found.
+QString integrity(const QString& file)
+{
+    QStringList report;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("integrity"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+                report << q.lastError().text();
+            while (q.next())
+                report << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("integrity"));
+    return report.join(u'\n');
+}
+
+QString firstValue(const QString& file, const QString& sql)
+{
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("value"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("value"));
+    return value;
+}
+
+void runOn(const QString& file, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        for (const QString& sql : statements)
+            QVERIFY2(QSqlQuery(db).exec(sql), qPrintable(sql));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+}
+
+unsigned permissionBits(const QString& file)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? unsigned(info.st_mode) & 07777u : 0u;
+}
+
+bool setPermissionBits(const QString& file, unsigned bits)
+{
+    return ::chmod(QFile::encodeName(file).constData(), mode_t(bits)) == 0;
+}
+
+// Many rows, so that a writer with a tiny cache writes into the file itself.
+void addPayments(int count)
+{
+    Transaction t;
+    for (int i = 0; i < count; ++i)
+        Database::exec(QStringLiteral("INSERT INTO liquidaciones (idmatriz, mes, anio, otros_conceptos) VALUES (?, 5, 2007, ?)"),
+                       {i % 10, QString(30, u'x')});
+    t.commit();
+}
+
+// Another program (Python's sqlite3) in the middle of a write transaction
+// on a file: it runs the statements and waits, without committing, until
+// it is told to roll back.
+class Writer {
+public:
+    Writer(const QString& file, const QStringList& statements)
+    {
+        static const QString script = QStringLiteral(
+            "import sqlite3, sys\n"
+            "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+            "for sql in sys.argv[2:]:\n"
+            "    c.execute(sql)\n"
+            "print('listo', flush=True)\n"
+            "sys.stdin.readline()\n"
+            "c.execute('ROLLBACK')\n");
+        process_.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script, file} + statements);
+    }
+    bool ready()
+    {
+        return process_.waitForReadyRead(30000) && process_.readAllStandardOutput().startsWith("listo");
+    }
+    bool rollBack()
+    {
+        process_.write("\n");
+        process_.closeWriteChannel();
+        return process_.waitForFinished(30000) && process_.exitCode() == 0;
+    }
+    ~Writer()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+private:
+    QProcess process_;
+};
+
 } // namespace
 
 class TestMaintenance : public QObject {
@@ -100,11 +213,21 @@ private slots:
     void backupDialogRefusals();
     void backupToFolderThatRefusesWrites();
     void backupToReadOnlyOrFullVolume();
+    void backupWhileAnotherProgramWrites_data();
+    void backupWhileAnotherProgramWrites();
     void restoreFromOldCopyUpgrades();
     void restoreRefusals_data();
     void restoreRefusals();
     void restoreStartsInBackupFolderAndCanBeCancelled();
     void restoreInRunWithoutDatabaseEnablesMenu();
+    void replacedWorkingFileIsKept_data();
+    void replacedWorkingFileIsKept();
+    void workingFileKeepsItsPermissions_data();
+    void workingFileKeepsItsPermissions();
+    void windowsCloseBeforeTheConnection_data();
+    void windowsCloseBeforeTheConnection();
+    void leftoversAreRemovedBeforeEachCommand_data();
+    void leftoversAreRemovedBeforeEachCommand();
     void compactionShrinksAndKeepsRows();
     void failedCompactionKeepsWorkingFile();
 
@@ -285,6 +408,10 @@ void TestMaintenance::restoreRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("text file") << "text" << "ERROR DE DATOS" << "El archivo seleccionado no es una base de datos.";
     QTest::newRow("no companies table") << "other" << "ERROR DE DATOS" << "La base de datos seleccionada no es correcta.";
+    QTest::newRow("last tenth zeroed") << "damaged" << "ERROR DE DATOS" << "La base de datos seleccionada no es correcta.";
+    QTest::newRow("without categories") << "partial" << "ERROR DE DATOS" << "La base de datos seleccionada no es correcta.";
+    QTest::newRow("without a column") << "column" << "ERROR DE DATOS" << "La base de datos seleccionada no es correcta.";
+    QTest::newRow("empty file") << "empty" << "ERROR DE DATOS" << "El archivo seleccionado no es una base de datos.";
     QTest::newRow("the working file") << "same" << "ERROR" << "No se puede restaurar desde la base de datos operativa";
     QTest::newRow("answered no") << "no" << "" << "";
 }
@@ -313,9 +440,31 @@ void TestMaintenance::restoreRefusals()
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else if (content == QStringLiteral("damaged")) {
+        // A copy with a company, whose last tenth is zeros.
+        QVERIFY(QFile::copy(TestSupport::installedDatabase(), chosen));
+        runOn(chosen, {"INSERT INTO empresas (cuit, razonsocial) VALUES ('20-12345678-6', 'COPIA')"});
+        QFile f(chosen);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        QVERIFY(f.seek(size - size / 10));
+        f.write(QByteArray(size / 10, '\0'));
+        f.close();
+        QCOMPARE(firstValue(chosen, QStringLiteral("select razonsocial from empresas")), QStringLiteral("COPIA"));
+    } else if (content == QStringLiteral("partial")) {
+        QVERIFY(QFile::copy(TestSupport::installedDatabase(), chosen));
+        runOn(chosen, {"DROP TABLE rubros"});
+    } else if (content == QStringLiteral("column")) {
+        QVERIFY(QFile::copy(TestSupport::installedDatabase(), chosen));
+        runOn(chosen, {"ALTER TABLE liquidaciones RENAME COLUMN numerador TO numero"});
+    } else if (content == QStringLiteral("empty")) {
+        QFile f(chosen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
     } else {
         chosen = Database::filePath();
     }
+    if (content != QStringLiteral("same"))
+        QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
 
     Calls calls;
     RecordingDialogs dialogs;
@@ -334,6 +483,8 @@ void TestMaintenance::restoreRefusals()
     QCOMPARE(openRows(QStringLiteral("empresas")), 1);
     Database::close();
     QCOMPARE(digest(Database::filePath()), workingBefore);
+    QCOMPARE(QDir(folder_->path()).entryList({QStringLiteral("*talven*")}, QDir::Files | QDir::Hidden),
+             QStringList{"talven.fys"});
 }
 
 void TestMaintenance::restoreStartsInBackupFolderAndCanBeCancelled()
@@ -437,6 +588,257 @@ void TestMaintenance::failedCompactionKeepsWorkingFile()
     QVERIFY(Database::isOpen());
     Database::close();
     QCOMPARE(digest(Database::filePath()), before);
+}
+
+void TestMaintenance::backupWhileAnotherProgramWrites_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<QString>("message");
+    // With a one-page cache the writer spills its changes into the file.
+    QTest::newRow("writer has written into the file")
+        << QStringList{"PRAGMA cache_size=1", "BEGIN",
+                       "UPDATE liquidaciones SET otros_conceptos = 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', anio = anio + 1000000"}
+        << false << "InfoTLV05: database is locked";
+    QTest::newRow("writer holds its lock only")
+        << QStringList{"BEGIN IMMEDIATE", "UPDATE empresas SET razonsocial = 'SIN CONFIRMAR'"} << true
+        << "Base de datos copiada.";
+}
+
+void TestMaintenance::backupWhileAnotherProgramWrites()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(bool, copied);
+    QFETCH(QString, message);
+    addCompany(QStringLiteral("20-12345678-6"));
+    addPayments(3000);
+    const QString backups = folder_->file(QStringLiteral("BACKTLV"));
+    QVERIFY(QDir().mkpath(backups));
+    const QString target = backups + QStringLiteral("/talven.fys");
+
+    Writer writer(Database::filePath(), statements);
+    QVERIFY(writer.ready());
+    Calls calls;
+    RecordingDialogs dialogs;
+    const bool done = calls.maintenance.copyTo(target);
+    QVERIFY(writer.rollBack());
+
+    QCOMPARE(done, copied);
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].icon, MessageIcon::Information);
+    QCOMPARE(dialogs.calls[0].title, copied ? QStringLiteral("INFORMACIÓN") : QStringLiteral("ERROR"));
+    QCOMPARE(dialogs.calls[0].text, message);
+    if (copied) {
+        // The committed state, whole; nothing of the unfinished write.
+        QCOMPARE(integrity(target), QStringLiteral("ok"));
+        QCOMPARE(firstValue(target, QStringLiteral("SELECT razonsocial FROM empresas")), QStringLiteral("EMPRESA 20-12345678-6"));
+        QCOMPARE(countRows(target, QStringLiteral("liquidaciones")), 3000);
+    }
+    QCOMPARE(QDir(backups).entryList(QDir::Files | QDir::Hidden), copied ? QStringList{"talven.fys"} : QStringList{});
+    QCOMPARE(calls.closed, 1);
+    QVERIFY(Database::isOpen());
+    QCOMPARE(openRows(QStringLiteral("liquidaciones")), 3000);
+    Database::close();
+    QCOMPARE(integrity(Database::filePath()), QStringLiteral("ok"));
+}
+
+void TestMaintenance::replacedWorkingFileIsKept_data()
+{
+    QTest::addColumn<bool>("restoring"); // compaction otherwise
+    QTest::addColumn<QString>("message");
+    QTest::newRow("restore") << true << "Restauración de la base de datos terminada.";
+    QTest::newRow("compaction") << false << "Compactación de la base de datos terminada.";
+}
+
+void TestMaintenance::replacedWorkingFileIsKept()
+{
+    QFETCH(bool, restoring);
+    QFETCH(QString, message);
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copia.fys"));
+    QVERIFY(QFile::copy(TestSupport::installedDatabase(), copy));
+    const QString previous = folder_->file(QStringLiteral("talven.fys.anterior"));
+    Calls calls;
+    RecordingDialogs dialogs;
+    auto run = [&] {
+        if (restoring) {
+            dialogs.answers << true;
+            calls.maintenance.restoreFrom(copy);
+        } else {
+            calls.maintenance.compact();
+        }
+    };
+
+    addCompany(QStringLiteral("20-12345678-6"));
+    Database::close();
+    const QByteArray first = digest(Database::filePath());
+    Database::open();
+    run();
+    QCOMPARE(dialogs.calls.last().text, message);
+    QCOMPARE(digest(previous), first);
+    QCOMPARE(countRows(previous, QStringLiteral("empresas")), 1);
+
+    // The next such command keeps the file it replaces instead.
+    addCompany(QStringLiteral("30-12345678-1"));
+    Database::close();
+    const QByteArray second = digest(Database::filePath());
+    Database::open();
+    run();
+    QCOMPARE(dialogs.calls.last().text, message);
+    QVERIFY(second != first);
+    QCOMPARE(digest(previous), second);
+    QCOMPARE(QDir(folder_->path()).entryList({QStringLiteral("*talven*")}, QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"talven.fys", "talven.fys.anterior"}));
+    QVERIFY(Database::isOpen());
+}
+
+void TestMaintenance::workingFileKeepsItsPermissions_data()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QTest::addColumn<bool>("restoring"); // compaction otherwise
+    QTest::addColumn<uint>("copyBits");
+    QTest::addColumn<uint>("workingBits"); // 0: no working file
+    QTest::addColumn<uint>("expected");
+    QTest::newRow("read-only copy") << true << 0444u << 0644u << 0644u;
+    QTest::newRow("read-only copy over a private file") << true << 0444u << 0600u << 0600u;
+    QTest::newRow("read-only copy, no working file") << true << 0444u << 0u << ((0666u & ~unsigned(mask)) | 0600u);
+    QTest::newRow("compaction of a private file") << false << 0644u << 0640u << 0640u;
+}
+
+void TestMaintenance::workingFileKeepsItsPermissions()
+{
+    QFETCH(bool, restoring);
+    QFETCH(uint, copyBits);
+    QFETCH(uint, workingBits);
+    QFETCH(uint, expected);
+    const QString working = Database::filePath();
+    if (workingBits == 0) {
+        Database::close();
+        QVERIFY(QFile::remove(working));
+    } else {
+        QVERIFY(setPermissionBits(working, workingBits));
+    }
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copia.fys"));
+    QVERIFY(QFile::copy(TestSupport::installedDatabase(), copy));
+    QVERIFY(setPermissionBits(copy, copyBits));
+
+    Calls calls;
+    RecordingDialogs dialogs;
+    if (restoring) {
+        dialogs.answers << true;
+        calls.maintenance.restoreFrom(copy);
+        QCOMPARE(dialogs.calls.last().text, QStringLiteral("Restauración de la base de datos terminada."));
+        QCOMPARE(permissionBits(copy), copyBits);
+    } else {
+        calls.maintenance.compact();
+        QCOMPARE(dialogs.calls.last().text, QStringLiteral("Compactación de la base de datos terminada."));
+    }
+    QCOMPARE(permissionBits(working), expected);
+    QVERIFY(QFileInfo(working).isWritable());
+    QVERIFY(Database::isOpen());
+    addCompany(QStringLiteral("20-12345678-6"));
+    QCOMPARE(openRows(QStringLiteral("empresas")), 1);
+}
+
+void TestMaintenance::windowsCloseBeforeTheConnection_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("restore") << "restore" << "Restauración de la base de datos terminada.";
+    QTest::newRow("compaction") << "compaction" << "Compactación de la base de datos terminada.";
+    QTest::newRow("backup") << "backup" << "Base de datos copiada.";
+}
+
+void TestMaintenance::windowsCloseBeforeTheConnection()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    addCompany(QStringLiteral("20-12345678-6"));
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copia.fys"));
+    QVERIFY(QFile::copy(TestSupport::installedDatabase(), copy));
+    frmPadre window;
+    window.load();
+    window.abrirEmpresas();
+    auto* companies = ChildWindows::find<frmEmpr>(window.mdiArea());
+    QVERIFY(companies);
+    // A window in add mode reads the database again while it closes.
+    companies->Agregar();
+    QCOMPARE(companies->mode(), frmEmpr::Mode::Add);
+
+    RecordingDialogs dialogs;
+    if (command == QStringLiteral("restore")) {
+        dialogs.answers << true;
+        window.maintenance().restoreFrom(copy);
+    } else if (command == QStringLiteral("compaction")) {
+        window.menuEntry(QStringLiteral("mnuCompactar"))->trigger();
+    } else {
+        QVERIFY(window.maintenance().copyTo(elsewhere.filePath(QStringLiteral("talven.fys"))));
+    }
+    QStringList messages;
+    for (const auto& call : std::as_const(dialogs.calls))
+        if (call.kind != QStringLiteral("question"))
+            messages << call.text;
+    QCOMPARE(messages, QStringList{message});
+    QTRY_VERIFY(!ChildWindows::find<frmEmpr>(window.mdiArea()));
+    QVERIFY(Database::isOpen());
+}
+
+void TestMaintenance::leftoversAreRemovedBeforeEachCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup") << "backup" << "Base de datos copiada.";
+    QTest::newRow("restore") << "restore" << "Restauración de la base de datos terminada.";
+    QTest::newRow("compaction") << "compaction" << "Compactación de la base de datos terminada.";
+}
+
+void TestMaintenance::leftoversAreRemovedBeforeEachCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copia.fys"));
+    QVERIFY(QFile::copy(TestSupport::installedDatabase(), copy));
+    const QString target = elsewhere.filePath(QStringLiteral("talven.fys"));
+    QVERIFY(QDir().mkpath(folder_->file(QStringLiteral("BACKTLV"))));
+    // What killed commands leave, and files that are not ours to remove. A
+    // backup also clears the folder it writes to.
+    QStringList leftovers = {
+        folder_->file(QStringLiteral(".talven.fys.copiando")), folder_->file(QStringLiteral(".talven.fys.copiando-journal")),
+        folder_->file(QStringLiteral("talvenX.mdb")), folder_->file(QStringLiteral("talvenX.mdb-journal")),
+        folder_->file(QStringLiteral(".talven.fys.anterior.copiando")),
+        folder_->file(QStringLiteral("BACKTLV/.talven.fys.copiando"))};
+    if (command == QStringLiteral("backup"))
+        leftovers << elsewhere.filePath(QStringLiteral(".talven.fys.copiando"))
+                  << elsewhere.filePath(QStringLiteral(".talven.fys.copiando-journal"));
+    const QStringList others = {folder_->file(QStringLiteral("otro.txt")), folder_->file(QStringLiteral("BACKTLV/vieja.fys")),
+                                elsewhere.filePath(QStringLiteral("otra.fys"))};
+    for (const QString& file : leftovers + others) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("restos de una ejecución interrumpida");
+    }
+
+    Calls calls;
+    RecordingDialogs dialogs;
+    if (command == QStringLiteral("backup")) {
+        QVERIFY(calls.maintenance.copyTo(target));
+        QCOMPARE(integrity(target), QStringLiteral("ok"));
+    } else if (command == QStringLiteral("restore")) {
+        dialogs.answers << true;
+        calls.maintenance.restoreFrom(copy);
+    } else {
+        calls.maintenance.compact();
+    }
+    QCOMPARE(dialogs.calls.last().text, message);
+    for (const QString& file : leftovers)
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
+    for (const QString& file : others)
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+    QVERIFY(Database::isOpen());
 }
 
 TALVEN_TEST_MAIN(TestMaintenance)
