@@ -10,8 +10,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QStringList>
-#include <QTextStream>
 
 #include <cstdio>
 #include <stdexcept>
@@ -75,38 +75,8 @@ bool allDigits(const QString& s)
     return true;
 }
 
-// Reads a UTF-8 CSV file; a first line whose first field is not a number is
-// taken as the header and skipped.
-CsvFile readCsv(const QString& path, int minFields)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        fail(QStringLiteral("No se puede leer %1: %2").arg(path, f.errorString()));
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    CsvFile csv;
-    int lineNo = 0;
-    while (!in.atEnd()) {
-        QString line = in.readLine();
-        ++lineNo;
-        if (lineNo == 1 && line.startsWith(QChar(0xFEFF)))
-            line.remove(0, 1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QString where = QStringLiteral("%1:%2").arg(path).arg(lineNo);
-        QStringList fields = parseCsvLine(line, where);
-        if (csv.rows.isEmpty() && lineNo == 1 && !allDigits(fields.value(0)))
-            continue;
-        if (fields.size() < minFields)
-            fail(where + QStringLiteral(": se esperaban %1 columnas").arg(minFields));
-        csv.rows << fields;
-        csv.lineNumbers << lineNo;
-    }
-    return csv;
-}
-
-// Upper case without accents or extra blanks, to match province names.
-QString provinceKey(const QString& name)
+// Upper case without accents or extra blanks, to match names.
+QString nameKey(const QString& name)
 {
     const QString decomposed = name.normalized(QString::NormalizationForm_D);
     QString out;
@@ -114,6 +84,73 @@ QString provinceKey(const QString& name)
         if (c.category() != QChar::Mark_NonSpacing)
             out += c.toUpper();
     return out.simplified();
+}
+
+// The lines of a file, whatever its line ends (LF, CR LF or CR alone).
+QList<QByteArray> splitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) != '\r' && bytes.at(i) != '\n')
+            continue;
+        lines << bytes.mid(begin, i - begin);
+        if (bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        begin = i + 1;
+    }
+    if (begin < bytes.size())
+        lines << bytes.mid(begin);
+    return lines;
+}
+
+// Reads a CSV list in UTF-8; one that is not UTF-8 is refused, or read as
+// Latin-1 when latin1 is set. The first line is a header only when it names
+// the expected columns; every other line is data.
+CsvFile readCsv(const QString& path, const QStringList& header, bool latin1)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("No se puede leer %1: %2").arg(path, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (latin1) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(bytes);
+        latin1 = utf8.hasError();
+    }
+    const QList<QByteArray> lines = splitLines(bytes);
+    CsvFile csv;
+    bool first = true;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString where = QStringLiteral("%1:%2").arg(path).arg(n + 1);
+        QString line;
+        if (latin1) {
+            line = QString::fromLatin1(lines.at(n));
+        } else {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            line = utf8.decode(lines.at(n));
+            if (utf8.hasError())
+                fail(where + QStringLiteral(": el texto no está en UTF-8 (para una lista en Latin-1 use --latin1)"));
+        }
+        if (n == 0 && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = parseCsvLine(line, where);
+        if (first) {
+            first = false;
+            QStringList names;
+            for (const QString& field : fields.mid(0, header.size()))
+                names << nameKey(field);
+            if (names == header)
+                continue;
+        }
+        if (fields.size() < header.size())
+            fail(where + QStringLiteral(": se esperaban %1 columnas").arg(header.size()));
+        csv.rows << fields;
+        csv.lineNumbers << int(n + 1);
+    }
+    return csv;
 }
 
 void exec(QSqlQuery& q, const QString& what)
@@ -141,28 +178,39 @@ void runSchema(QSqlDatabase& db, const QString& path)
     }
 }
 
-QHash<QString, int> loadProvinces(QSqlDatabase& db, const QString& path)
+[[noreturn]] void noRows(const QString& path)
+{
+    fail(path + QStringLiteral(": la lista no tiene ninguna fila de datos"));
+}
+
+QHash<QString, int> loadProvinces(QSqlDatabase& db, const QString& path, bool latin1)
 {
     QHash<QString, int> byName;
-    const CsvFile csv = readCsv(path, 2);
+    const CsvFile csv = readCsv(path, {QStringLiteral("IDPROVINCIA"), QStringLiteral("PROVINCIA")}, latin1);
+    if (csv.rows.isEmpty())
+        noRows(path);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO provincias (idprovincia, provincia) VALUES (?, ?)"));
-    for (const QStringList& row : csv.rows) {
+    for (qsizetype i = 0; i < csv.rows.size(); ++i) {
+        const QStringList& row = csv.rows.at(i);
+        if (!allDigits(row.at(0)))
+            fail(QStringLiteral("%1:%2: número de provincia no numérico: %3").arg(path).arg(csv.lineNumbers.at(i)).arg(row.at(0)));
         const int id = row.at(0).toInt();
         q.addBindValue(id);
         q.addBindValue(row.at(1));
         exec(q, QStringLiteral("Provincia %1").arg(row.at(1)));
-        byName.insert(provinceKey(row.at(1)), id);
+        byName.insert(nameKey(row.at(1)), id);
         byName.insert(QString::number(id), id);
         for (const QString& alias : row.value(2).split(u';', Qt::SkipEmptyParts))
-            byName.insert(provinceKey(alias), id);
+            byName.insert(nameKey(alias), id);
     }
     return byName;
 }
 
-int loadLocalities(QSqlDatabase& db, const QString& path, const QHash<QString, int>& provinces)
+int loadLocalities(QSqlDatabase& db, const QString& path, const QHash<QString, int>& provinces, bool latin1)
 {
-    const CsvFile csv = readCsv(path, 3);
+    const CsvFile csv =
+        readCsv(path, {QStringLiteral("CP"), QStringLiteral("PROVINCIA"), QStringLiteral("LOCALIDAD")}, latin1);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO localidades (codigo, localidad, idprovincia) VALUES (?, ?, ?)"));
     QSet<QString> seen;
@@ -174,7 +222,7 @@ int loadLocalities(QSqlDatabase& db, const QString& path, const QHash<QString, i
         const QString locality = row.at(2).simplified();
         if (!allDigits(code))
             fail(where + QStringLiteral(": código postal no numérico: ") + code);
-        const auto province = provinces.constFind(provinceKey(row.at(1)));
+        const auto province = provinces.constFind(nameKey(row.at(1)));
         if (province == provinces.constEnd())
             fail(where + QStringLiteral(": provincia desconocida: ") + row.at(1));
         if (locality.isEmpty())
@@ -189,12 +237,14 @@ int loadLocalities(QSqlDatabase& db, const QString& path, const QHash<QString, i
         exec(q, where);
         ++count;
     }
+    if (count == 0)
+        noRows(path);
     return count;
 }
 
-int loadCategories(QSqlDatabase& db, const QString& path)
+int loadCategories(QSqlDatabase& db, const QString& path, bool latin1)
 {
-    const CsvFile csv = readCsv(path, 2);
+    const CsvFile csv = readCsv(path, {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION")}, latin1);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO rubros (codigo, descripcion) VALUES (?, ?)"));
     QSet<QString> seen;
@@ -215,6 +265,8 @@ int loadCategories(QSqlDatabase& db, const QString& path)
         exec(q, where);
         ++count;
     }
+    if (count == 0)
+        noRows(path);
     return count;
 }
 
@@ -231,7 +283,11 @@ int main(int argc, char** argv)
     const QCommandLineOption localities(QStringLiteral("localidades"), QStringLiteral("CSV CP,Provincia,Localidad."), QStringLiteral("archivo"));
     const QCommandLineOption categories(QStringLiteral("rubros"), QStringLiteral("CSV codigo,descripcion."), QStringLiteral("archivo"));
     const QCommandLineOption output(QStringLiteral("salida"), QStringLiteral("Base de datos a generar."), QStringLiteral("archivo"));
-    parser.addOptions({schema, provinces, localities, categories, output});
+    const QCommandLineOption replace(QStringLiteral("reemplazar"),
+                                     QStringLiteral("Reemplaza la base de datos de --salida si ya existe."));
+    const QCommandLineOption latin1(QStringLiteral("latin1"),
+                                    QStringLiteral("Lee en Latin-1 (ISO 8859-1) las listas CSV que no están en UTF-8."));
+    parser.addOptions({schema, provinces, localities, categories, output, replace, latin1});
     parser.process(app);
     for (const auto& opt : {schema, provinces, localities, categories, output}) {
         if (!parser.isSet(opt)) {
@@ -241,6 +297,12 @@ int main(int argc, char** argv)
     }
 
     const QString target = parser.value(output);
+    // The file may already hold a user's records.
+    if (QFileInfo::exists(target) && !parser.isSet(replace)) {
+        std::fprintf(stderr, "mkdb: %s ya existe; no se reemplaza sin --reemplazar\n", qPrintable(target));
+        return 1;
+    }
+    const bool inLatin1 = parser.isSet(latin1);
     const QString temporary = target + QStringLiteral(".nuevo");
     QFile::remove(temporary);
     try {
@@ -253,16 +315,16 @@ int main(int argc, char** argv)
                 fail(db.lastError().text());
             db.transaction();
             runSchema(db, parser.value(schema));
-            const auto provinceIds = loadProvinces(db, parser.value(provinces));
-            localityCount = loadLocalities(db, parser.value(localities), provinceIds);
-            categoryCount = loadCategories(db, parser.value(categories));
+            const auto provinceIds = loadProvinces(db, parser.value(provinces), inLatin1);
+            localityCount = loadLocalities(db, parser.value(localities), provinceIds, inLatin1);
+            categoryCount = loadCategories(db, parser.value(categories), inLatin1);
             if (!db.commit())
                 fail(db.lastError().text());
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("mkdb"));
-        QFile::remove(target);
-        if (!QFile::rename(temporary, target))
+        // One step: the old file stays whole until the new one is complete.
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
             fail(QStringLiteral("No se puede escribir ") + target);
         std::printf("%s: %d localidades, %d rubros\n", qPrintable(QFileInfo(target).fileName()),
                     localityCount, categoryCount);
