@@ -1,6 +1,7 @@
 // Backup, restore and compaction of a generated 50 MB database (2,000
-// companies, 200,000 payments), each beside its floor: cp of the same file
-// for backup and restore, the sqlite3 program's VACUUM INTO for compaction.
+// companies, 200,000 payments), each beside its floor, the sqlite3 program
+// doing the same engine work: VACUUM INTO for backup and compaction, the
+// integrity check and VACUUM INTO for restore; cp as a reference.
 //   maintenance [runs]   (default 5; needs the sqlite3 program)
 #include "app/AppFolder.h"
 #include "app/RecordingDialogs.h"
@@ -115,8 +116,9 @@ int main(int argc, char** argv)
     const QString floorTarget = other + QStringLiteral("/cp.fys");
 
     const double backup = medianMs(runs, [&] { QFile::remove(target); }, [&] { return maintenance.copyTo(target); });
-    const double backupFloor = medianMs(runs, [&] { QFile::remove(floorTarget); },
-                                        [&] { return run(QStringLiteral("cp"), {working, floorTarget}); });
+    const double backupFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
+        return run(QStringLiteral("sqlite3"), {working, QStringLiteral("VACUUM INTO '%1'").arg(floorTarget)});
+    });
 
     // Reference: cp followed by a flush to disk, as the program's copy does.
     const double syncedFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
@@ -125,8 +127,9 @@ int main(int argc, char** argv)
 
     const double restore = medianMs(runs, [&] { restorePristine(); dialogs.answers = {true}; },
                                     [&] { maintenance.restoreFrom(target); return Database::isOpen(); });
-    const double restoreFloor = medianMs(runs, [&] { QFile::remove(floorTarget); },
-                                         [&] { return run(QStringLiteral("cp"), {target, floorTarget}); });
+    const double restoreFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
+        return run(QStringLiteral("sqlite3"), {target, QStringLiteral("PRAGMA integrity_check; VACUUM INTO '%1'").arg(floorTarget)});
+    });
 
     const double compact = medianMs(runs, [&] { restorePristine(); },
                                     [&] { maintenance.compact(); return Database::isOpen(); });
@@ -136,10 +139,12 @@ int main(int argc, char** argv)
 
     std::printf("mantenimiento de la base (%d corridas, mediana, ms)\n", runs);
     std::printf("%-24s %10s %10s %8s\n", "", "talven", "piso", "razón");
-    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: cp)\n", "copia de seguridad", backup, backupFloor, backup / backupFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO)\n", "copia de seguridad", backup, backupFloor,
+                backup / backupFloor);
     std::printf("%-24s %10.1f %10.1f %8.2f   (referencia: cp y sync)\n", "copia de seguridad", backup, syncedFloor,
                 backup / syncedFloor);
-    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: cp)\n", "restauración", restore, restoreFloor, restore / restoreFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 integrity_check y VACUUM INTO)\n", "restauración", restore,
+                restoreFloor, restore / restoreFloor);
     std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO)\n", "compactación", compact, compactFloor,
                 compact / compactFloor);
     Database::close();
