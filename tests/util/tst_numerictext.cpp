@@ -222,6 +222,8 @@ void TestNumericText::amountBeyondRangeIsRefused_data()
                                           << "922337203685477,00";
     QTest::newRow("separator merging digits") << "922337203685477,5" << 17 << "type" << "," << "922337203685477,5" << 1
                                               << "922337203685477,50";
+    QTest::newRow("point typed as separator") << "922337203685477,5" << 17 << "type" << "." << "922337203685477,5" << 1
+                                              << "922337203685477,50";
     QTest::newRow("separator erased") << "922337203685477,5" << 16 << "backspace" << "" << "922337203685477,5" << 1
                                       << "922337203685477,50";
     QTest::newRow("decimals past the top") << "922337203685477," << 16 << "type" << "59" << "922337203685477,5" << 1
