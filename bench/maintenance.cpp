@@ -2,8 +2,8 @@
 // companies, 200,000 payments), each beside its floor: cp of the same file
 // for backup and restore, the sqlite3 program's VACUUM INTO for compaction.
 //   maintenance [runs]   (default 5; needs the sqlite3 program)
-#include "app/AppFolder.h"
-#include "app/RecordingDialogs.h"
+#include "base/AppFolder.h"
+#include "RecordingDialogs.h"
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
 

@@ -1,7 +1,8 @@
-#include "app/Installation.h"
-#include "app/RunControl.h"
+#include "base/Installation.h"
+#include "base/RunControl.h"
 #include "app/Startup.h"
 #include "app/frmPadre.h"
+#include "ui/QtUserDialogs.h"
 
 #include <QApplication>
 
@@ -10,6 +11,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    QtUserDialogs realDialogs;
+    setStandardDialogs(&realDialogs);
 
     Startup startup;
     auto window = startup.run();

@@ -1,7 +1,7 @@
 #include "app/frmSelec.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
-#include "app/AppState.h"
+#include "ui/AppState.h"
 #include "company/CompanyLookups.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "app/frmSelecLiquid.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
 #include "data/Database.h"
 #include "util/Money.h"
@@ -15,7 +15,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
+#include "ui/AppState.h"
 
 namespace {
 

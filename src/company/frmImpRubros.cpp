@@ -1,9 +1,9 @@
 #include "company/frmImpRubros.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
-#include "app/BusyCursor.h"
-#include "app/Printers.h"
-#include "app/frmSelImpr.h"
+#include "base/BusyCursor.h"
+#include "ui/Printers.h"
+#include "ui/frmSelImpr.h"
 #include "data/Database.h"
 #include "print/CategoryList.h"
 #include "print/PageSurface.h"

@@ -1,6 +1,6 @@
 #include "data/DataErrorMessage.h"
 
-#include "app/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "data/Database.h"
 
 void mostrarErrorDeDatos(const DbError& error)

@@ -1,6 +1,6 @@
 #include "print/BranchReport.h"
 
-#include "app/Installation.h"
+#include "base/Installation.h"
 #include "print/PageSurface.h"
 #include "print/PageWriter.h"
 #include "print/PrintError.h"

@@ -1,6 +1,6 @@
 #include "print/CategoryList.h"
 
-#include "app/Installation.h"
+#include "base/Installation.h"
 #include "data/Database.h"
 #include "print/PageSurface.h"
 #include "print/PageWriter.h"

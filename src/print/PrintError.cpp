@@ -1,6 +1,6 @@
 #include "print/PrintError.h"
 
-#include "app/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "util/Money.h"
 
 void mostrarErrorImpresion(bool periodWindow, int number, const QString& description)

@@ -1,9 +1,9 @@
 #include "send/Correo.h"
 
-#include "app/Installation.h"
-#include "app/Settings.h"
-#include "app/Twips.h"
-#include "app/UserDialogs.h"
+#include "base/Installation.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
+#include "base/UserDialogs.h"
 #include "send/FederationAddress.h"
 #include "send/MailSession.h"
 

@@ -1,7 +1,7 @@
 #include "send/MailAccount.h"
 
-#include "app/Installation.h"
-#include "app/Settings.h"
+#include "base/Installation.h"
+#include "base/Settings.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "app/Printers.h"
-#include "app/RecordingDialogs.h"
-#include "app/RunControl.h"
-#include "app/Settings.h"
-#include "app/frmSelImpr.h"
+#include "ui/Printers.h"
+#include "RecordingDialogs.h"
+#include "base/RunControl.h"
+#include "base/Settings.h"
+#include "ui/frmSelImpr.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "app/AppState.h"
-#include "app/RecordingDialogs.h"
-#include "app/ChildWindows.h"
-#include "app/Twips.h"
+#include "ui/AppState.h"
+#include "RecordingDialogs.h"
+#include "ui/ChildWindows.h"
+#include "base/Twips.h"
 #include "app/frmPadre.h"
 #include "company/frmEmpr.h"
 #include "company/frmSucur2.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/Printers.h"
+#include "ui/Printers.h"
 #include "print/BarcodeOptions.h"
 #include "print/PageSurface.h"
 #include "print/PageWriter.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/RecordingDialogs.h"
+#include "RecordingDialogs.h"
 #include "print/BarcodeDrawing.h"
 #include "print/BarcodeOptions.h"
 #include "print/BranchReport.h"
@@ -11,7 +11,7 @@
 #include "print/PaymentSlip.h"
 #include "print/PrintError.h"
 #include "slipfixture.h"
-#include "util/Clock.h"
+#include "base/Clock.h"
 
 #include <QLocale>
 

@@ -1,14 +1,14 @@
 #include "TestSupport.h"
 
-#include "app/RecordingDialogs.h"
-#include "app/Settings.h"
-#include "app/Twips.h"
+#include "RecordingDialogs.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
 #include "data/Database.h"
 #include "send/Correo.h"
 #include "send/FederationAddress.h"
 #include "send/InformationMessage.h"
 #include "send/SmtpMailSession.h"
-#include "send/frmMetodoEnvio.h"
+#include "app/frmMetodoEnvio.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "app/AppFolder.h"
-#include "app/Installation.h"
-#include "app/UserDialogs.h"
+#include "base/AppFolder.h"
+#include "base/Installation.h"
+#include "base/UserDialogs.h"
 #include "data/Database.h"
 
 #include <QApplication>

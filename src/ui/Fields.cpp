@@ -1,7 +1,8 @@
-#include "util/Fields.h"
+#include "ui/Fields.h"
 
-#include "app/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "util/Money.h"
+#include "ui/NumericFields.h"
 #include "util/NumericText.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "app/ChildWindows.h"
+#include "ui/ChildWindows.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 #include <QEvent>
 
