@@ -19,4 +19,6 @@ trap terminar EXIT
 cups_iniciar "$servicios/cups"
 
 export QT_QPA_PLATFORM=offscreen
+# Every real peer is up: a test that misses one fails instead of skipping.
+export TALVEN_PEERS_REQUIRED=1
 ctest --test-dir build-test --output-on-failure

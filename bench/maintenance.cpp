@@ -114,19 +114,21 @@ int main(int argc, char** argv)
     const QString target = other + QStringLiteral("/talven.fys");
     const QString floorTarget = other + QStringLiteral("/cp.fys");
 
+    // The floor of a copy that must be on the disk: cp followed by a flush.
+    auto copyAndFlush = [&](const QString& from, const QString& to) {
+        return run(QStringLiteral("cp"), {from, to}) && run(QStringLiteral("sync"), {to});
+    };
     const double backup = medianMs(runs, [&] { QFile::remove(target); }, [&] { return maintenance.copyTo(target); });
     const double backupFloor = medianMs(runs, [&] { QFile::remove(floorTarget); },
-                                        [&] { return run(QStringLiteral("cp"), {working, floorTarget}); });
+                                        [&] { return copyAndFlush(working, floorTarget); });
+    const double bareCopy = medianMs(runs, [&] { QFile::remove(floorTarget); },
+                                     [&] { return run(QStringLiteral("cp"), {working, floorTarget}); });
 
-    // Reference: cp followed by a flush to disk, as the program's copy does.
-    const double syncedFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
-        return run(QStringLiteral("cp"), {working, floorTarget}) && run(QStringLiteral("sync"), {floorTarget});
-    });
-
+    // The whole command: copy, check, flush, open and upgrade.
     const double restore = medianMs(runs, [&] { restorePristine(); dialogs.answers = {true}; },
                                     [&] { maintenance.restoreFrom(target); return Database::isOpen(); });
     const double restoreFloor = medianMs(runs, [&] { QFile::remove(floorTarget); },
-                                         [&] { return run(QStringLiteral("cp"), {target, floorTarget}); });
+                                         [&] { return copyAndFlush(target, floorTarget); });
 
     const double compact = medianMs(runs, [&] { restorePristine(); },
                                     [&] { maintenance.compact(); return Database::isOpen(); });
@@ -134,14 +136,16 @@ int main(int argc, char** argv)
     const double compactFloor = medianMs(runs, [&] { QFile::remove(vacuumTarget); },
                                          [&] { return run(QStringLiteral("sqlite3"), {pristine, QStringLiteral("VACUUM INTO '%1'").arg(vacuumTarget)}); });
 
-    std::printf("mantenimiento de la base (%d corridas, mediana, ms)\n", runs);
+    std::printf("mantenimiento de la base (%d corridas, mediana, ms; meta: razón <= 1.3)\n", runs);
     std::printf("%-24s %10s %10s %8s\n", "", "talven", "piso", "razón");
-    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: cp)\n", "copia de seguridad", backup, backupFloor, backup / backupFloor);
-    std::printf("%-24s %10.1f %10.1f %8.2f   (referencia: cp y sync)\n", "copia de seguridad", backup, syncedFloor,
-                backup / syncedFloor);
-    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: cp)\n", "restauración", restore, restoreFloor, restore / restoreFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: cp y sync)\n", "copia de seguridad", backup, backupFloor,
+                backup / backupFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: cp y sync)\n", "restauración", restore, restoreFloor,
+                restore / restoreFloor);
     std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO)\n", "compactación", compact, compactFloor,
                 compact / compactFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (referencia: cp sin sync)\n", "copia de seguridad", backup, bareCopy,
+                backup / bareCopy);
     Database::close();
     return 0;
 }

@@ -344,7 +344,7 @@ void TestStartup::helpAboutAndExit()
 
     QString title, line1, line2;
     QSize logo;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         title = modal->windowTitle();
         line1 = modal->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text();
         line2 = modal->findChild<QLabel*>(QStringLiteral("lblVersion"))->text();

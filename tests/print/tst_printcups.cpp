@@ -79,8 +79,7 @@ private slots:
 void TestPrintCups::slipThroughTheQueue()
 {
     const QString queue = qEnvironmentVariable("TALVEN_TEST_PRINTER");
-    if (queue.isEmpty())
-        QSKIP("needs the CUPS queue that test.sh starts");
+    TALVEN_NEED_PEER(!queue.isEmpty(), "the CUPS queue that test.sh starts");
     QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
     const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
     QVERIFY(!info.isNull());

@@ -262,7 +262,7 @@ void TestSend::composeWindowCanChangeOrCancel()
     SmtpSink sink;
     configureAccount(sink.port);
     QString shownSubject;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         shownSubject = modal->findChild<QLineEdit*>(QStringLiteral("txtAsunto"))->text();
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
     });
@@ -273,7 +273,7 @@ void TestSend::composeWindowCanChangeOrCancel()
     QCOMPARE(cancelled, QStringLiteral("Error No: 32001\r\nDescripción: El usuario canceló el envío del mensaje."));
     QVERIFY(sink.messages().isEmpty());
 
-    TestSupport::onNextModal([](QWidget* modal) {
+    const auto modal2 = TestSupport::onNextModal([](QWidget* modal) {
         modal->findChild<QLineEdit*>(QStringLiteral("txtAsunto"))->setText(QStringLiteral("Asunto cambiado"));
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdEnviar")), Qt::LeftButton);
     });
@@ -287,7 +287,7 @@ void TestSend::logonDialogKeepsPasswordOutOfSettings()
 {
     SmtpSink sink;
     bool asked = false;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal3 = TestSupport::onNextModal([&](QWidget* modal) {
         asked = modal->objectName() == QStringLiteral("frmCuentaCorreo");
         modal->findChild<QLineEdit*>(QStringLiteral("txtServidor"))->setText(QStringLiteral("127.0.0.1"));
         modal->findChild<QSpinBox*>(QStringLiteral("txtPuerto"))->setValue(sink.port);
@@ -357,7 +357,7 @@ void TestSend::sendingDialog()
     QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(dialog.Label1->text().startsWith(QStringLiteral("El envío de este correo electrónico permite")));
     QCOMPARE(dialog.cmdAceptar->text(), QStringLiteral("&Aceptar"));
-    TestSupport::onNextModal([](QWidget* modal) {
+    const auto modal4 = TestSupport::onNextModal([](QWidget* modal) {
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
     });
     dialog.exec();

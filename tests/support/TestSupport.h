@@ -2,6 +2,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 // Shared ground for the tests: a private settings store, a temporary
 // application folder holding a copy of the installed database.
@@ -29,10 +31,40 @@ private:
 QString installedDatabase();
 
 // Runs action on the next modal dialog that opens (polling), from inside its
-// event loop; gives up silently after the wait.
-void onNextModal(std::function<void(QWidget*)> action, int waitMs = 5000);
+// event loop. A dialog that a failed check left open is closed, so the test
+// ends instead of waiting for a person. When the returned watch goes out of
+// scope without a dialog having come (and one was required), the test fails.
+class ModalWatch {
+public:
+    ModalWatch(std::function<void(QWidget*)> action, int waitMs, bool required);
+    ~ModalWatch();
+    ModalWatch(const ModalWatch&) = delete;
+    ModalWatch& operator=(const ModalWatch&) = delete;
+    bool came() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    bool required_;
+};
+[[nodiscard]] std::unique_ptr<ModalWatch> onNextModal(std::function<void(QWidget*)> action, int waitMs = 5000,
+                                                      bool required = true);
+
+// For tests that need a real peer (the CUPS queue, a private mount, ...):
+// under test.sh, which sets TALVEN_PEERS_REQUIRED, a missing peer fails the
+// test; elsewhere it is skipped.
+bool peersRequired();
 
 } // namespace TestSupport
+
+#define TALVEN_NEED_PEER(available, what)                                                                              \
+    do {                                                                                                               \
+        if (!(available)) {                                                                                            \
+            if (TestSupport::peersRequired())                                                                          \
+                QFAIL("missing peer: " what);                                                                          \
+            QSKIP("needs " what);                                                                                      \
+        }                                                                                                              \
+    } while (false)
 
 #define TALVEN_TEST_MAIN(TestClass)                                                                                    \
     int main(int argc, char** argv)                                                                                    \
