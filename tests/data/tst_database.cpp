@@ -65,6 +65,8 @@ private slots:
     void widthChecksRejectLongTexts_data();
     void widthChecksRejectLongTexts();
     void referenceData();
+    void postalCodeFindsLocality_data();
+    void postalCodeFindsLocality();
     void openNeverCreatesAndRejectsNonDatabase();
     void transactionRollsBackUnlessCommitted();
     void upgrade_data();
@@ -188,7 +190,11 @@ void TestDatabase::referenceData()
         return q.next() ? q.value(0).toInt() : -1;
     };
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM provincias")), 24);
-    QVERIFY(count(QStringLiteral("SELECT count(*) FROM localidades")) >= 300);
+    QVERIFY(count(QStringLiteral("SELECT count(*) FROM localidades")) >= 1300);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM (SELECT codigo, localidad FROM localidades GROUP BY codigo, localidad HAVING count(*) > 1)")), 0);
+    // Every classic city code of Buenos Aires, and only the city, from 1000 to 1499.
+    QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT codigo) FROM localidades WHERE codigo BETWEEN '1000' AND '1499' AND idprovincia = 1")), 500);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM localidades WHERE codigo BETWEEN '1000' AND '1499' AND idprovincia <> 1")), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM localidades WHERE idprovincia NOT IN (SELECT idprovincia FROM provincias)")), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM localidades WHERE length(codigo) <> 4 OR codigo GLOB '*[^0-9]*'")), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT idprovincia) FROM localidades")), 24);
@@ -211,6 +217,44 @@ void TestDatabase::referenceData()
         QVERIFY(q.next());
         QVERIFY2(q.value(0).toInt() == 1, qPrintable(code + u' ' + name));
     }
+}
+
+void TestDatabase::postalCodeFindsLocality_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("locality");
+    QTest::addColumn<QString>("province");
+    QTest::newRow("city code without a barrio") << "1414" << "Ciudad Autónoma de Buenos Aires" << "Ciudad Autónoma de Buenos Aires";
+    QTest::newRow("first city code") << "1000" << "Ciudad Autónoma de Buenos Aires" << "Ciudad Autónoma de Buenos Aires";
+    QTest::newRow("last city code") << "1499" << "Ciudad Autónoma de Buenos Aires" << "Ciudad Autónoma de Buenos Aires";
+    QTest::newRow("barrio code") << "1001" << "Ciudad Autónoma de Buenos Aires" << "Ciudad Autónoma de Buenos Aires";
+    QTest::newRow("Adolfo Alsina") << "6430" << "Carhué" << "Buenos Aires";
+    QTest::newRow("Tordillo") << "7101" << "General Conesa" << "Buenos Aires";
+    QTest::newRow("Conesa") << "8503" << "General Conesa" << "Río Negro";
+    QTest::newRow("San Alberto") << "5891" << "Villa Cura Brochero" << "Córdoba";
+    QTest::newRow("Feliciano") << "3187" << "San José de Feliciano" << "Entre Ríos";
+    QTest::newRow("Loventué") << "6319" << "Victorica" << "La Pampa";
+    QTest::newRow("Veinticinco de Mayo") << "8422" << "Maquinchao" << "Río Negro";
+    QTest::newRow("Quebrachos") << "5253" << "Sumampa" << "Santiago del Estero";
+}
+
+// Looks the code up as the company window does and expects the locality,
+// with its province, among the rows found.
+void TestDatabase::postalCodeFindsLocality()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, locality);
+    QFETCH(QString, province);
+    TestSupport::AppFolderFixture folder;
+    Database::open();
+    QSqlQuery q = Database::query(QStringLiteral("SELECT localidad, idprovincia FROM localidades WHERE codigo = ?"), {code});
+    QStringList found;
+    while (q.next()) {
+        QSqlQuery p = Database::query(QStringLiteral("SELECT provincia FROM provincias WHERE idprovincia = ?"), {q.value(1)});
+        QVERIFY(p.next());
+        found << q.value(0).toString() + u'|' + p.value(0).toString();
+    }
+    QVERIFY2(found.contains(locality + u'|' + province), qPrintable(code + u' ' + found.join(u',')));
 }
 
 void TestDatabase::openNeverCreatesAndRejectsNonDatabase()
