@@ -1,4 +1,5 @@
 #include "app/frmPadre.h"
+#include "ui/AccessKeys.h"
 
 #include "base/AppFolder.h"
 #include "ui/AppState.h"
@@ -50,6 +51,7 @@ frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
     maintenance_ = std::make_unique<DatabaseMaintenance>(DatabaseMaintenance::Hooks{
         [this] { closeChildWindows(); }, [this] { Operar(true); }});
     buildMenu();
+    AccessKeys::install();
 }
 
 frmPadre::~frmPadre() = default;
@@ -256,7 +258,7 @@ int frmPadre::SelecLiquid(int modo)
     selecLiquid_->Modo = modo;
     selecLiquid_->Salida = 0;
     selecLiquid_->exec();
-    if (selecLiquid_->Salida == 2)
+    if (selecLiquid_->Salida != 1)
         return 0; // kept loaded, hidden, until the next use
     const int id = selecLiquid_->IdLiquid;
     delete selecLiquid_;

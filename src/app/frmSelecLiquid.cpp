@@ -38,7 +38,7 @@ QString periodText(const QSqlQuery& q)
 
 } // namespace
 
-frmSelecLiquid::frmSelecLiquid(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmSelecLiquid"));
     setWindowTitle(QStringLiteral("Selección de Pagos Generados"));
@@ -109,6 +109,7 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     };
     connect(ListLiquid, &QListWidget::itemDoubleClicked, this, aceptar);
     connect(cmdAceptar, &QPushButton::clicked, this, aceptar);
+    setCancelButton(cmdCancelar);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         Salida = 2;
         hide();

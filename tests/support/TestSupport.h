@@ -50,6 +50,18 @@ private:
 [[nodiscard]] std::unique_ptr<ModalWatch> onNextModal(std::function<void(QWidget*)> action, int waitMs = 5000,
                                                       bool required = true);
 
+// Fixtures on the open connection.
+// A company row; returns its id.
+int addCompany(const QString& cuit, const QString& name, bool branches = false);
+// A saved payment of the company with fixed figures (12 employees, 240000
+// payroll, 1200 at 0.5 %, 10 acts, 96.1 credit, 480 at 2 %); returns its id.
+int addPayment(int company, int mes, int anio, int rect, int numerador, bool acts = false,
+               const QVariant& surcharge = QVariant());
+// Rows of a table through the program's connection.
+int rowCount(const QString& table);
+// SHA-256 of a file's bytes (empty when it cannot be read).
+QByteArray digest(const QString& path);
+
 // For tests that need a real peer (the CUPS queue, a private mount, ...):
 // under test.sh, which sets TALVEN_PEERS_REQUIRED, a missing peer fails the
 // test; elsewhere it is skipped.
