@@ -87,7 +87,7 @@ void frmImpRubros::Imprimir()
         imprimirRubros(page, leerRubros(!byDescription));
     } catch (const std::exception&) {
         // A failure ends the document being printed and stops the list.
-        page.endDocument();
+        page.endAfterError();
     }
     hide();
 }

@@ -1,9 +1,15 @@
 #include "print/PageSurface.h"
 
+#include "app/Printers.h"
+#include "print/PrintError.h"
+#include "print/PrintQueue.h"
+
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <utility>
 
 namespace {
 constexpr int Resolution = 300; // dots per inch of the slips ("medium quality")
@@ -14,7 +20,14 @@ PrinterSurface::PrinterSurface(std::function<void(QPrinter&, int)> configure) : 
 
 PrinterSurface::~PrinterSurface()
 {
-    endDocument();
+    if (painter_)
+        painter_->end();
+}
+
+void PrinterSurface::fail(const QString& description)
+{
+    failed_ = true;
+    throw PrintError(PrintError::Printer, description);
 }
 
 void PrinterSurface::beginDocument()
@@ -22,17 +35,43 @@ void PrinterSurface::beginDocument()
     if (painter_)
         return;
     printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
+    queue_.clear();
+    spool_.reset();
     if (configure_)
         configure_(*printer_, documents_);
+    if (printer_->outputFileName().isEmpty()) {
+        // QPrinter keeps its default printer for a name it does not know, and
+        // CUPS drops a job that its queue refuses: both are checked here, and
+        // the job is submitted by us so that a refusal at the end is known.
+        const QString queue = Printers::current().deviceName;
+        try {
+            PrintQueue::verificar(queue);
+        } catch (const PrintError&) {
+            failed_ = true;
+            throw;
+        }
+        printer_->setPrinterName(queue);
+        if (printer_->outputFormat() != QPrinter::NativeFormat || printer_->printerName() != queue)
+            fail(QStringLiteral("La impresora \"%1\" no existe.").arg(queue));
+        spool_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/talven-XXXXXX.prn"));
+        if (!spool_->open())
+            fail(QStringLiteral("No se pudo iniciar el documento para la impresora \"%1\" (%2).").arg(queue, spool_->errorString()));
+        spool_->close();
+        printer_->setOutputFileName(spool_->fileName());
+        queue_ = queue;
+    }
     printer_->setResolution(Resolution);
     printer_->setPageSize(QPageSize(QPageSize::A4));
     printer_->setPageOrientation(QPageLayout::Portrait);
     printer_->setColorMode(QPrinter::GrayScale);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
-        failed_ = true;
         painter_.reset();
-        return;
+        const QString where = queue_.isEmpty() ? printer_->outputFileName() : queue_;
+        printer_.reset();
+        spool_.reset();
+        queue_.clear();
+        fail(QStringLiteral("No se pudo iniciar el documento en \"%1\".").arg(where));
     }
     painter_->setRenderHint(QPainter::Antialiasing, false);
 }
@@ -41,9 +80,28 @@ void PrinterSurface::endDocument()
 {
     if (!painter_)
         return;
-    painter_->end();
+    const bool ended = painter_->end();
     painter_.reset();
-    printer_.reset();
+    const std::unique_ptr<QPrinter> printer = std::move(printer_);
+    const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
+    const QString queue = std::exchange(queue_, QString());
+    if (!ended)
+        fail(QStringLiteral("No se pudo terminar el documento en \"%1\".").arg(queue.isEmpty() ? printer->outputFileName() : queue));
+    if (!queue.isEmpty()) {
+        // The options the platform's own submission gives a job.
+        QList<std::pair<QByteArray, QByteArray>> options{{"media", printer->pageLayout().pageSize().key().toUtf8()}};
+        const QPrinter::DuplexMode duplex = printer->duplex();
+        options.append(std::pair<QByteArray, QByteArray>(
+            "sides", duplex == QPrinter::DuplexNone        ? "one-sided"
+                     : duplex == QPrinter::DuplexShortSide ? "two-sided-short-edge"
+                                                           : "two-sided-long-edge"));
+        try {
+            PrintQueue::enviar(queue, spool->fileName(), printer->docName(), options);
+        } catch (const PrintError&) {
+            failed_ = true;
+            throw;
+        }
+    }
     ++documents_;
 }
 
