@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "print/CategoryList.h"
 #include "print/PageSurface.h"
+#include "ui/PrinterSurface.h"
 #include "print/PageWriter.h"
 
 #include <QEvent>
@@ -87,7 +88,7 @@ void frmImpRubros::Imprimir()
         imprimirRubros(page, leerRubros(!byDescription));
     } catch (const std::exception&) {
         // A failure ends the document being printed and stops the list.
-        page.endDocument();
+        page.endAfterError();
     }
     hide();
 }
