@@ -1,6 +1,5 @@
 #include "send/SmtpMailSession.h"
 
-#include "app/UserDialogs.h"
 #include "send/MailAddress.h"
 #include "send/frmCuentaCorreo.h"
 
