@@ -10,7 +10,7 @@ PAQUETES_PROGRAMA=(
 
 PAQUETES_PRUEBAS=(
   cups cups-client cups-bsd printer-driver-cups-pdf
-  xvfb xauth poppler-utils zbar-tools python3-aiosmtpd sqlite3
+  xvfb xauth poppler-utils zbar-tools python3-aiosmtpd sqlite3 openssl tzdata
 )
 
 # Installs the packages of the list that are missing (apt-get as root,

@@ -1,6 +1,7 @@
 #include "base/Installation.h"
 #include "base/RunControl.h"
 #include "app/Startup.h"
+#include "app/MailWindows.h"
 #include "app/frmPadre.h"
 #include "ui/QtUserDialogs.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 
     QtUserDialogs realDialogs;
     setStandardDialogs(&realDialogs);
+    MailWindows::install();
 
     Startup startup;
     auto window = startup.run();

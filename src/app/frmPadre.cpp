@@ -23,6 +23,7 @@
 #include "ui/frmSelImpr.h"
 #include "app/frmTapa.h"
 #include "send/Correo.h"
+#include "app/frmCuentaCorreo.h"
 #include "app/frmParam.h"
 
 #include <QCloseEvent>
@@ -63,7 +64,7 @@ const QStringList& frmPadre::operarEntries()
         QStringLiteral("mnuConsultaLiquid"), QStringLiteral("mnuEmpresas"),      QStringLiteral("mnuLiquidaciones"),
         QStringLiteral("mnuNuevaDeAnterior"), QStringLiteral("mnuNuevaLiquid"),  QStringLiteral("mnuParametros"),
         QStringLiteral("ImpRubros"),        QStringLiteral("mnuSelImpresora"),   QStringLiteral("mnuEmailTlv"),
-        QStringLiteral("mnuCalculadora"),   QStringLiteral("mnuNotePad")};
+        QStringLiteral("mnuCalculadora"),   QStringLiteral("mnuNotePad"),        QStringLiteral("mnuCuentaCorreo")};
     return names;
 }
 
@@ -102,6 +103,7 @@ void frmPadre::buildMenu()
     QAction* categories = addEntry(tools, QStringLiteral("&Impresión de Rubros"), QStringLiteral("ImpRubros"));
     QAction* percentages = addEntry(tools, QStringLiteral("Parámetros de Aportes"), QStringLiteral("mnuParametros"));
     QAction* federationMail = addEntry(tools, QStringLiteral("Correo Electrónico TALVEN"), QStringLiteral("mnuEmailTlv"));
+    QAction* mailAccount = addEntry(tools, QStringLiteral("Cuenta de Correo Saliente..."), QStringLiteral("mnuCuentaCorreo"));
     QAction* printer = addEntry(tools, QStringLiteral("Selección de Impresora"), QStringLiteral("mnuSelImpresora"));
     tools->addSeparator();
     QAction* backup = addEntry(tools, QStringLiteral("&Generar Copia de Seguridad"), QStringLiteral("mnuBackUP"));
@@ -146,6 +148,7 @@ void frmPadre::buildMenu()
         dialog.exec();
     }));
     connect(federationMail, &QAction::triggered, this, [] { Global::PedirCorreo(); });
+    connect(mailAccount, &QAction::triggered, this, [this] { editarCuentaCorreo(this); });
     connect(backup, &QAction::triggered, this, &frmPadre::backUp);
     connect(restoring, &QAction::triggered, this, &frmPadre::restore);
     connect(compacting, &QAction::triggered, this, &frmPadre::compact);

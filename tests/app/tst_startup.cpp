@@ -242,6 +242,7 @@ void TestStartup::menuHasEveryEntryInOrder()
         "  &Impresión de Rubros [ImpRubros]",
         "  Parámetros de Aportes [mnuParametros]",
         "  Correo Electrónico TALVEN [mnuEmailTlv]",
+        "  Cuenta de Correo Saliente... [mnuCuentaCorreo]",
         "  Selección de Impresora [mnuSelImpresora]",
         "  -",
         "  &Generar Copia de Seguridad [mnuBackUP]",
@@ -256,7 +257,7 @@ void TestStartup::menuHasEveryEntryInOrder()
         "&Salir! [mnuSalir]",
     };
     QCOMPARE(lines, expected);
-    QCOMPARE(frmPadre::operarEntries().size(), 14);
+    QCOMPARE(frmPadre::operarEntries().size(), 15);
 }
 
 void TestStartup::operarEnablesAgain()
