@@ -7,7 +7,7 @@
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,7 +85,7 @@ bool run(const QString& program, const QStringList& args)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir work;
     const QString appFolder = work.filePath(QStringLiteral("app"));

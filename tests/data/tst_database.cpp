@@ -4,7 +4,6 @@
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlError>
