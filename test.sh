@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 . scripts/cups-pruebas.sh
 instalar_paquetes "${PAQUETES_PROGRAMA[@]}" "${PAQUETES_PRUEBAS[@]}"
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DTALVEN_TESTS=ON
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DTALVEN_TESTS=ON -DTALVEN_WERROR=ON
 cmake --build build-test -j"$(nproc)"
 
 servicios=$(mktemp -d /tmp/talven-pruebas.XXXXXX)
@@ -19,4 +19,6 @@ trap terminar EXIT
 cups_iniciar "$servicios/cups"
 
 export QT_QPA_PLATFORM=offscreen
+# Every real peer is up: a test that misses one fails instead of skipping.
+export TALVEN_PEERS_REQUIRED=1
 ctest --test-dir build-test --output-on-failure

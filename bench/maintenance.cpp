@@ -3,12 +3,12 @@
 // doing the same engine work: VACUUM INTO for backup and compaction, the
 // integrity check and VACUUM INTO for restore; cp as a reference.
 //   maintenance [runs]   (default 5; needs the sqlite3 program)
-#include "app/AppFolder.h"
-#include "app/RecordingDialogs.h"
+#include "base/AppFolder.h"
+#include "RecordingDialogs.h"
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -86,7 +86,7 @@ bool run(const QString& program, const QStringList& args)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir work;
     const QString appFolder = work.filePath(QStringLiteral("app"));
@@ -115,20 +115,23 @@ int main(int argc, char** argv)
     const QString target = other + QStringLiteral("/talven.fys");
     const QString floorTarget = other + QStringLiteral("/cp.fys");
 
+    // The floor of a copy that must be on the disk: the engine's work done by
+    // the sqlite3 program, followed by a flush.
+    auto engineAndFlush = [&](const QString& from, const QString& sql, const QString& to) {
+        return run(QStringLiteral("sqlite3"), {from, sql.arg(to)}) && run(QStringLiteral("sync"), {to});
+    };
     const double backup = medianMs(runs, [&] { QFile::remove(target); }, [&] { return maintenance.copyTo(target); });
     const double backupFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
-        return run(QStringLiteral("sqlite3"), {working, QStringLiteral("VACUUM INTO '%1'").arg(floorTarget)});
+        return engineAndFlush(working, QStringLiteral("VACUUM INTO '%1'"), floorTarget);
     });
+    const double bareCopy = medianMs(runs, [&] { QFile::remove(floorTarget); },
+                                     [&] { return run(QStringLiteral("cp"), {working, floorTarget}); });
 
-    // Reference: cp followed by a flush to disk, as the program's copy does.
-    const double syncedFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
-        return run(QStringLiteral("cp"), {working, floorTarget}) && run(QStringLiteral("sync"), {floorTarget});
-    });
-
+    // The whole command: copy, check, flush, open and upgrade.
     const double restore = medianMs(runs, [&] { restorePristine(); dialogs.answers = {true}; },
                                     [&] { maintenance.restoreFrom(target); return Database::isOpen(); });
     const double restoreFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
-        return run(QStringLiteral("sqlite3"), {target, QStringLiteral("PRAGMA integrity_check; VACUUM INTO '%1'").arg(floorTarget)});
+        return engineAndFlush(target, QStringLiteral("PRAGMA integrity_check; VACUUM INTO '%1'"), floorTarget);
     });
 
     const double compact = medianMs(runs, [&] { restorePristine(); },
@@ -137,16 +140,16 @@ int main(int argc, char** argv)
     const double compactFloor = medianMs(runs, [&] { QFile::remove(vacuumTarget); },
                                          [&] { return run(QStringLiteral("sqlite3"), {pristine, QStringLiteral("VACUUM INTO '%1'").arg(vacuumTarget)}); });
 
-    std::printf("mantenimiento de la base (%d corridas, mediana, ms)\n", runs);
+    std::printf("mantenimiento de la base (%d corridas, mediana, ms; meta: razón <= 1.3)\n", runs);
     std::printf("%-24s %10s %10s %8s\n", "", "talven", "piso", "razón");
-    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO)\n", "copia de seguridad", backup, backupFloor,
-                backup / backupFloor);
-    std::printf("%-24s %10.1f %10.1f %8.2f   (referencia: cp y sync)\n", "copia de seguridad", backup, syncedFloor,
-                backup / syncedFloor);
-    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 integrity_check y VACUUM INTO)\n", "restauración", restore,
-                restoreFloor, restore / restoreFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO y sync)\n", "copia de seguridad", backup,
+                backupFloor, backup / backupFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 integrity_check, VACUUM INTO y sync)\n", "restauración",
+                restore, restoreFloor, restore / restoreFloor);
     std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO)\n", "compactación", compact, compactFloor,
                 compact / compactFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (referencia: cp sin sync)\n", "copia de seguridad", backup, bareCopy,
+                backup / bareCopy);
     Database::close();
     return 0;
 }

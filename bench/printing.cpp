@@ -6,6 +6,7 @@
 #include "print/BarcodeOptions.h"
 #include "print/BranchReport.h"
 #include "print/PageSurface.h"
+#include "ui/PrinterSurface.h"
 #include "print/PageWriter.h"
 #include "print/PaymentSlip.h"
 #include "../tests/print/slipfixture.h"

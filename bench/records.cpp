@@ -1,7 +1,7 @@
 // Opening the company window on 10,000 companies, and a postal-code look-up
 // on 25,000 localities, beside the same queries run alone through Qt SQL.
 //   records [runs]   (default 20)
-#include "app/AppFolder.h"
+#include "base/AppFolder.h"
 #include "company/CompanyLookups.h"
 #include "company/frmEmpr.h"
 #include "data/Database.h"

@@ -1,6 +1,6 @@
 // Time of one branch edit (a line's payroll: recomputation and both events)
 // and of spreading a paid first contribution, with 2,000 and with 20 lines.
-#include "app/AppFolder.h"
+#include "base/AppFolder.h"
 #include "data/Database.h"
 #include "settlement/Liquidacion.h"
 

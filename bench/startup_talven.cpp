@@ -1,8 +1,8 @@
 // The program's own start-up, on the application folder given as argument.
 #include "ShownReport.h"
 
-#include "app/AppFolder.h"
-#include "app/Installation.h"
+#include "base/AppFolder.h"
+#include "base/Installation.h"
 #include "app/Startup.h"
 #include "app/frmPadre.h"
 

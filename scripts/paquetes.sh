@@ -4,13 +4,13 @@
 PAQUETES_PROGRAMA=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-  libzint-dev libcurl4-openssl-dev qtkeychain-qt6-dev
+  libzint-dev libcurl4-openssl-dev qtkeychain-qt6-dev libcups2-dev
   fonts-liberation
 )
 
 PAQUETES_PRUEBAS=(
   cups cups-client cups-bsd printer-driver-cups-pdf
-  xvfb xauth poppler-utils zbar-tools python3-aiosmtpd sqlite3
+  xvfb xauth poppler-utils zbar-tools python3-aiosmtpd sqlite3 openssl tzdata
 )
 
 # Installs the packages of the list that are missing (apt-get as root,

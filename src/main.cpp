@@ -1,7 +1,9 @@
-#include "app/Installation.h"
-#include "app/RunControl.h"
+#include "base/Installation.h"
+#include "base/RunControl.h"
 #include "app/Startup.h"
+#include "app/MailWindows.h"
 #include "app/frmPadre.h"
+#include "ui/QtUserDialogs.h"
 
 #include <QApplication>
 
@@ -10,6 +12,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    QtUserDialogs realDialogs;
+    setStandardDialogs(&realDialogs);
+    MailWindows::install();
 
     Startup startup;
     auto window = startup.run();

@@ -1,6 +1,6 @@
 #include "app/frmAbout.h"
 
-#include "app/Installation.h"
+#include "base/Installation.h"
 
 #include <QGridLayout>
 #include <QLabel>

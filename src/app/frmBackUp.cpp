@@ -1,10 +1,10 @@
 #include "app/frmBackUp.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
-#include "app/AppFolder.h"
-#include "app/BusyCursor.h"
-#include "app/Installation.h"
-#include "app/UserDialogs.h"
+#include "base/AppFolder.h"
+#include "base/BusyCursor.h"
+#include "base/Installation.h"
+#include "base/UserDialogs.h"
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
 

@@ -1,28 +1,30 @@
 #include "app/frmPadre.h"
+#include "ui/AccessKeys.h"
 
-#include "app/AppFolder.h"
-#include "app/AppState.h"
-#include "app/ChildWindows.h"
+#include "base/AppFolder.h"
+#include "ui/AppState.h"
+#include "ui/ChildWindows.h"
 #include "app/HelpWindow.h"
-#include "app/Installation.h"
+#include "base/Installation.h"
 #include "app/OutsidePrograms.h"
-#include "app/RunControl.h"
-#include "app/UserDialogs.h"
+#include "base/RunControl.h"
+#include "base/UserDialogs.h"
 #include "app/frmAbout.h"
 #include "app/frmBackUp.h"
 #include "app/frmSelec.h"
 #include "app/frmSelecLiquid.h"
-#include "app/BusyCursor.h"
+#include "base/BusyCursor.h"
 #include "company/frmEmpr.h"
 #include "company/frmImpRubros.h"
 #include "company/frmSucur2.h"
 #include "data/DataErrorMessage.h"
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
-#include "app/frmSelImpr.h"
+#include "ui/frmSelImpr.h"
 #include "app/frmTapa.h"
 #include "send/Correo.h"
-#include "settlement/frmParam.h"
+#include "app/frmCuentaCorreo.h"
+#include "app/frmParam.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -50,6 +52,7 @@ frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
     maintenance_ = std::make_unique<DatabaseMaintenance>(DatabaseMaintenance::Hooks{
         [this] { closeChildWindows(); }, [this] { Operar(true); }});
     buildMenu();
+    AccessKeys::install();
 }
 
 frmPadre::~frmPadre() = default;
@@ -61,7 +64,7 @@ const QStringList& frmPadre::operarEntries()
         QStringLiteral("mnuConsultaLiquid"), QStringLiteral("mnuEmpresas"),      QStringLiteral("mnuLiquidaciones"),
         QStringLiteral("mnuNuevaDeAnterior"), QStringLiteral("mnuNuevaLiquid"),  QStringLiteral("mnuParametros"),
         QStringLiteral("ImpRubros"),        QStringLiteral("mnuSelImpresora"),   QStringLiteral("mnuEmailTlv"),
-        QStringLiteral("mnuCalculadora"),   QStringLiteral("mnuNotePad")};
+        QStringLiteral("mnuCalculadora"),   QStringLiteral("mnuNotePad"),        QStringLiteral("mnuCuentaCorreo")};
     return names;
 }
 
@@ -100,6 +103,7 @@ void frmPadre::buildMenu()
     QAction* categories = addEntry(tools, QStringLiteral("&Impresión de Rubros"), QStringLiteral("ImpRubros"));
     QAction* percentages = addEntry(tools, QStringLiteral("Parámetros de Aportes"), QStringLiteral("mnuParametros"));
     QAction* federationMail = addEntry(tools, QStringLiteral("Correo Electrónico TALVEN"), QStringLiteral("mnuEmailTlv"));
+    QAction* mailAccount = addEntry(tools, QStringLiteral("Cuenta de Correo Saliente..."), QStringLiteral("mnuCuentaCorreo"));
     QAction* printer = addEntry(tools, QStringLiteral("Selección de Impresora"), QStringLiteral("mnuSelImpresora"));
     tools->addSeparator();
     QAction* backup = addEntry(tools, QStringLiteral("&Generar Copia de Seguridad"), QStringLiteral("mnuBackUP"));
@@ -139,6 +143,7 @@ void frmPadre::buildMenu()
         dialog.exec();
     }));
     connect(federationMail, &QAction::triggered, this, [] { Global::PedirCorreo(); });
+    connect(mailAccount, &QAction::triggered, this, [this] { editarCuentaCorreo(this); });
     connect(backup, &QAction::triggered, this, &frmPadre::backUp);
     connect(restoring, &QAction::triggered, this, &frmPadre::restore);
     connect(compacting, &QAction::triggered, this, &frmPadre::compact);
@@ -251,7 +256,7 @@ int frmPadre::SelecLiquid(int modo)
     selecLiquid_->Modo = modo;
     selecLiquid_->Salida = 0;
     selecLiquid_->exec();
-    if (selecLiquid_->Salida == 2)
+    if (selecLiquid_->Salida != 1)
         return 0; // kept loaded, hidden, until the next use
     const int id = selecLiquid_->IdLiquid;
     delete selecLiquid_;

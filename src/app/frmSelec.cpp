@@ -1,7 +1,7 @@
 #include "app/frmSelec.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
-#include "app/AppState.h"
+#include "ui/AppState.h"
 #include "company/CompanyLookups.h"
 
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-frmSelec::frmSelec(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmSelec::frmSelec(QWidget* parent) : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmSelec"));
     setWindowTitle(QStringLiteral("Selección de Empresa"));
@@ -39,6 +39,7 @@ frmSelec::frmSelec(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     CompanyLookups::fillCompanies(ListEmpresas); // CargarEmpresas
     connect(ListEmpresas, &QListWidget::itemDoubleClicked, this, &frmSelec::aceptar);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmSelec::aceptar);
+    setCancelButton(cmdCancelar);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         Cancelar = true;
         reject();

@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 // "Selección de Empresa": the company for the payment commands.
-class frmSelec : public QDialog {
+class frmSelec : public CancelDialog {
     Q_OBJECT
 public:
     explicit frmSelec(QWidget* parent = nullptr);

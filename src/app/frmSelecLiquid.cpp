@@ -1,8 +1,8 @@
 #include "app/frmSelecLiquid.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
+#include "data/DataErrorMessage.h"
 #include "data/Database.h"
-#include "util/Fields.h"
 #include "util/Money.h"
 
 #include <QFormLayout>
@@ -16,7 +16,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
+#include "ui/AppState.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ QString periodText(const QSqlQuery& q)
 
 } // namespace
 
-frmSelecLiquid::frmSelecLiquid(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmSelecLiquid"));
     setWindowTitle(QStringLiteral("Selección de Pagos Generados"));
@@ -103,7 +103,7 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
         try {
             mostrar(item->data(Qt::UserRole).toInt());
         } catch (const MoneyOverflow&) {
-            Fields::showInvalidNumber(); // figures saved beyond the money range
+            mostrarNumeroNoValido(); // figures saved beyond the money range
         }
     });
     auto aceptar = [this] {
@@ -115,6 +115,7 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     };
     connect(ListLiquid, &QListWidget::itemDoubleClicked, this, aceptar);
     connect(cmdAceptar, &QPushButton::clicked, this, aceptar);
+    setCancelButton(cmdCancelar);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         Salida = 2;
         hide();

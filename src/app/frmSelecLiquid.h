@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -7,7 +7,7 @@ class QListWidget;
 class QPushButton;
 
 // "Selección de Pagos Generados": a saved payment of the current company.
-class frmSelecLiquid : public QDialog {
+class frmSelecLiquid : public CancelDialog {
     Q_OBJECT
 public:
     explicit frmSelecLiquid(QWidget* parent = nullptr);

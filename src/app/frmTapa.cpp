@@ -1,7 +1,7 @@
 #include "app/frmTapa.h"
 
-#include "app/AppFolder.h"
-#include "app/Installation.h"
+#include "base/AppFolder.h"
+#include "base/Installation.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "company/frmAltaSucur.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
-#include "app/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "company/CompanyLookups.h"
 #include "data/DataErrorMessage.h"
 #include "data/Database.h"
-#include "util/Fields.h"
+#include "ui/Fields.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "company/frmBuscaRubro.h"
 
-#include "app/Twips.h"
-#include "app/UserDialogs.h"
+#include "base/Twips.h"
+#include "base/UserDialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

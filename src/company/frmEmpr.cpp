@@ -1,15 +1,15 @@
 #include "company/frmEmpr.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
-#include "app/AppState.h"
-#include "app/BusyCursor.h"
-#include "app/UserDialogs.h"
+#include "ui/AppState.h"
+#include "base/BusyCursor.h"
+#include "base/UserDialogs.h"
 #include "company/CompanyLookups.h"
 #include "company/frmBuscaRubro.h"
 #include "data/DataErrorMessage.h"
 #include "data/Database.h"
-#include "util/Clock.h"
-#include "util/Fields.h"
+#include "base/Clock.h"
+#include "ui/Fields.h"
 #include "util/NumericText.h"
 
 #include <QApplication>

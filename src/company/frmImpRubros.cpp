@@ -1,12 +1,13 @@
 #include "company/frmImpRubros.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
-#include "app/BusyCursor.h"
-#include "app/Printers.h"
-#include "app/frmSelImpr.h"
+#include "base/BusyCursor.h"
+#include "ui/Printers.h"
+#include "ui/frmSelImpr.h"
 #include "data/Database.h"
 #include "print/CategoryList.h"
 #include "print/PageSurface.h"
+#include "ui/PrinterSurface.h"
 #include "print/PageWriter.h"
 
 #include <QEvent>
@@ -87,7 +88,7 @@ void frmImpRubros::Imprimir()
         imprimirRubros(page, leerRubros(!byDescription));
     } catch (const std::exception&) {
         // A failure ends the document being printed and stops the list.
-        page.endDocument();
+        page.endAfterError();
     }
     hide();
 }

@@ -1,11 +1,11 @@
 #include "company/frmSucur2.h"
-#include "app/Widgets.h"
+#include "ui/Widgets.h"
 
-#include "app/AppState.h"
-#include "app/Twips.h"
-#include "app/UserDialogs.h"
+#include "ui/AppState.h"
+#include "base/Twips.h"
+#include "base/UserDialogs.h"
 #include "company/frmAltaSucur.h"
-#include "data/DataRoutines.h"
+#include "ui/GridFill.h"
 #include "data/DataErrorMessage.h"
 #include "data/Database.h"
 

@@ -1,8 +1,7 @@
 #include "data/DataErrorMessage.h"
 
-#include "app/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "data/Database.h"
-#include "util/Fields.h"
 #include "util/Money.h"
 
 void mostrarErrorDeDatos(const DbError& error)
@@ -13,6 +12,11 @@ void mostrarErrorDeDatos(const DbError& error)
                         .arg(error.description()));
 }
 
+void mostrarNumeroNoValido()
+{
+    dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
+}
+
 void runGuarded(const std::function<void()>& handler)
 {
     try {
@@ -20,6 +24,6 @@ void runGuarded(const std::function<void()>& handler)
     } catch (const DbError& e) {
         mostrarErrorDeDatos(e);
     } catch (const MoneyOverflow&) {
-        Fields::showInvalidNumber();
+        mostrarNumeroNoValido();
     }
 }

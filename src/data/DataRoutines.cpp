@@ -2,11 +2,7 @@
 
 #include "data/Database.h"
 
-#include <QBrush>
-#include <QHeaderView>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTableWidget>
 
 namespace Global {
 
@@ -41,46 +37,6 @@ void ActualizarEstructura()
     Database::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN COEF DOUBLE").arg(quoted));
     Database::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN PAGADOCOEF DOUBLE").arg(quoted));
     transaction.commit();
-}
-
-namespace {
-
-QTableWidgetItem* fixedCell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setBackground(QBrush(QColor(192, 192, 192)));
-    return item;
-}
-
-} // namespace
-
-void LlenarGrilla(QSqlQuery& result, QTableWidget* grid)
-{
-    const int columns = result.record().count();
-    QTableWidgetItem* corner = grid->takeItem(0, 0);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setRowCount(0);
-    grid->setRowCount(1);
-    grid->setColumnCount(columns + 1);
-    grid->setItem(0, 0, corner ? corner : fixedCell(QString()));
-    for (int i = 0; i < columns; ++i)
-        grid->setItem(0, i + 1, fixedCell(result.record().fieldName(i)));
-    grid->setCurrentCell(0, 0);
-
-    bool more = result.isValid() || result.next();
-    while (more) {
-        const int row = grid->rowCount();
-        grid->insertRow(row);
-        grid->setItem(row, 0, fixedCell(QString::number(row)));
-        for (int i = 0; i < columns; ++i) {
-            const QVariant value = result.value(i);
-            grid->setItem(row, i + 1,
-                          new QTableWidgetItem(value.isNull() ? QStringLiteral(" ") : value.toString()));
-        }
-        more = result.next();
-    }
 }
 
 } // namespace Global

@@ -1,7 +1,7 @@
 #include "data/Database.h"
 
-#include "app/AppFolder.h"
-#include "app/Installation.h"
+#include "base/AppFolder.h"
+#include "base/Installation.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "data/DatabaseMaintenance.h"
 
-#include "app/AppFolder.h"
-#include "app/BusyCursor.h"
-#include "app/Installation.h"
-#include "app/UserDialogs.h"
+#include "base/AppFolder.h"
+#include "base/BusyCursor.h"
+#include "base/Installation.h"
+#include "base/UserDialogs.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "data/FileCopy.h"

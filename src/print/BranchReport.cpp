@@ -1,6 +1,6 @@
 #include "print/BranchReport.h"
 
-#include "app/Installation.h"
+#include "base/Installation.h"
 #include "print/PageSurface.h"
 #include "print/PageWriter.h"
 #include "print/PrintError.h"
@@ -11,7 +11,7 @@
 namespace {
 
 const QString Times = QStringLiteral("Times New Roman");
-const QString ArialBlack = QStringLiteral("Arial Black");
+const QString Heading = QString::fromLatin1(ReportHeadingFont);
 constexpr int LinesPerPage = 40;
 
 qint64 countOf(const QString& text)
@@ -42,10 +42,10 @@ void ImprimirSucVieja(PageWriter& p, const BranchReportData& d)
         p.setFont(Times, 9);
         p.newLine();                                                                   // 1
         p.imageNatural(5, 15, QImage(QString::fromLatin1(Installation::LogoResource))); // 2
-        p.setFont(ArialBlack, 24, true);
+        p.setFont(Heading, 24, true);
         p.at(30, 15);
         p.print(QStringLiteral("TALVEN"), true);                                       // 3
-        p.setFont(ArialBlack, 10, true);
+        p.setFont(Heading, 10, true);
         p.at(34, 30);
         p.print(QString::fromUtf8(Installation::FederationLine1), true);               // 4
         p.setX(38);

@@ -1,6 +1,6 @@
 #include "print/CategoryList.h"
 
-#include "app/Installation.h"
+#include "base/Installation.h"
 #include "data/Database.h"
 #include "print/PageSurface.h"
 #include "print/PageWriter.h"
@@ -28,7 +28,7 @@ void imprimirRubros(PageWriter& p, const QList<CategoryRow>& rows)
     for (int page = 1; page <= pages; ++page) {
         p.surface().beginDocument();
         p.imageNatural(5, 15, QImage(QString::fromLatin1(Installation::LogoResource)));
-        p.setFont(QStringLiteral("Arial Black"), 24, true);
+        p.setFont(QString::fromLatin1(ReportHeadingFont), 24, true);
         p.at(55, 15);
         p.print(QStringLiteral("TALVEN"), true);
         p.setSize(10);

@@ -1,119 +1,16 @@
 #include "print/PageSurface.h"
 
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <utility>
 
 namespace {
-constexpr int Resolution = 300; // dots per inch of the slips ("medium quality")
+constexpr int Resolution = 300; // the slips' printers: text is measured as they measure it
 constexpr double MmPerInch = 25.4;
 } // namespace
-
-PrinterSurface::PrinterSurface(std::function<void(QPrinter&, int)> configure) : configure_(std::move(configure)) {}
-
-PrinterSurface::~PrinterSurface()
-{
-    endDocument();
-}
-
-void PrinterSurface::beginDocument()
-{
-    if (painter_)
-        return;
-    printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
-    if (configure_)
-        configure_(*printer_, documents_);
-    printer_->setResolution(Resolution);
-    printer_->setPageSize(QPageSize(QPageSize::A4));
-    printer_->setPageOrientation(QPageLayout::Portrait);
-    printer_->setColorMode(QPrinter::GrayScale);
-    painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
-        failed_ = true;
-        painter_.reset();
-        return;
-    }
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-}
-
-void PrinterSurface::endDocument()
-{
-    if (!painter_)
-        return;
-    painter_->end();
-    painter_.reset();
-    printer_.reset();
-    ++documents_;
-}
-
-int PrinterSurface::dpiX() const
-{
-    return printer_ ? printer_->logicalDpiX() : Resolution;
-}
-
-int PrinterSurface::dpiY() const
-{
-    return printer_ ? printer_->logicalDpiY() : Resolution;
-}
-
-double PrinterSurface::dotsPerMmX() const
-{
-    return dpiX() / MmPerInch;
-}
-
-double PrinterSurface::dotsPerMmY() const
-{
-    return dpiY() / MmPerInch;
-}
-
-double PrinterSurface::textWidth(const QString& text, const QFont& font)
-{
-    beginDocument();
-    return QFontMetricsF(font, printer_.get()).horizontalAdvance(text) / dotsPerMmX();
-}
-
-double PrinterSurface::lineHeight(const QFont& font)
-{
-    beginDocument();
-    return QFontMetricsF(font, printer_.get()).height() / dotsPerMmY();
-}
-
-void PrinterSurface::text(double x, double y, const QString& text, const QFont& font)
-{
-    beginDocument();
-    if (!painter_)
-        return;
-    painter_->setFont(font);
-    painter_->setPen(Qt::black);
-    const QFontMetricsF metrics(font, printer_.get());
-    painter_->drawText(QPointF(x * dotsPerMmX(), y * dotsPerMmY() + metrics.ascent()), text);
-}
-
-void PrinterSurface::line(double x1, double y1, double x2, double y2)
-{
-    beginDocument();
-    if (!painter_)
-        return;
-    painter_->setPen(QPen(Qt::black, 0));
-    painter_->drawLine(QPointF(x1 * dotsPerMmX(), y1 * dotsPerMmY()), QPointF(x2 * dotsPerMmX(), y2 * dotsPerMmY()));
-}
-
-void PrinterSurface::image(double x, double y, double width, double height, const QImage& picture)
-{
-    beginDocument();
-    if (!painter_)
-        return;
-    painter_->drawImage(QRectF(x * dotsPerMmX(), y * dotsPerMmY(), width * dotsPerMmX(), height * dotsPerMmY()), picture);
-}
-
-void PrinterSurface::fillDots(const QRect& dots)
-{
-    beginDocument();
-    if (!painter_)
-        return;
-    painter_->fillRect(dots, Qt::black);
-}
 
 RecordingSurface::RecordingSurface(int dpi) : metrics_(1, 1, QImage::Format_Mono), dpi_(dpi)
 {

@@ -2,11 +2,8 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
-#include <QPrinter>
 #include <QRectF>
 #include <QString>
-#include <functional>
-#include <memory>
 
 class QPainter;
 
@@ -32,42 +29,6 @@ public:
     virtual void image(double x, double y, double width, double height, const QImage& picture) = 0;
     // A black rectangle given in device dots from the printable area's corner.
     virtual void fillDots(const QRect& dots) = 0;
-};
-
-// Painting on a QPrinter: the current CUPS queue, or a PDF file. Each
-// document is a new job (a new file for PDF output).
-class PrinterSurface : public PageSurface {
-public:
-    // configure readies the printer of each new document (its queue or
-    // output file); the page set-up is the slips': A4 portrait, 300 dpi,
-    // grey scale.
-    explicit PrinterSurface(std::function<void(QPrinter&, int document)> configure = {});
-    ~PrinterSurface() override;
-
-    void beginDocument() override;
-    void endDocument() override;
-    int dpiX() const override;
-    int dpiY() const override;
-    double textWidth(const QString& text, const QFont& font) override;
-    double lineHeight(const QFont& font) override;
-    void text(double x, double y, const QString& text, const QFont& font) override;
-    void line(double x1, double y1, double x2, double y2) override;
-    void image(double x, double y, double width, double height, const QImage& picture) override;
-    void fillDots(const QRect& dots) override;
-
-    int documents() const { return documents_; }
-    // A printer that failed to start its document.
-    bool failed() const { return failed_; }
-
-private:
-    double dotsPerMmX() const;
-    double dotsPerMmY() const;
-
-    std::function<void(QPrinter&, int)> configure_;
-    std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QPainter> painter_;
-    int documents_ = 0;
-    bool failed_ = false;
 };
 
 // Keeps every item for tests, measuring text as a 300 dpi printer does.

@@ -1,6 +1,7 @@
 #include "print/PageWriter.h"
 
 #include "print/PageSurface.h"
+#include "print/PrintError.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -94,4 +95,13 @@ void PageWriter::imageScaled(double x, double y, double width, double height, co
 void PageWriter::endDocument()
 {
     surface_.endDocument();
+}
+
+void PageWriter::endAfterError()
+{
+    try {
+        surface_.endDocument();
+    } catch (const PrintError&) {
+        // The failure that stopped the printing is the one the user is told.
+    }
 }

@@ -7,6 +7,11 @@
 
 class PageSurface;
 
+// The heading face of the reports. No free face is metric-compatible with
+// Arial Black, and a silent fallback differs from machine to machine: this
+// one is installed with the program (fonts-liberation).
+inline constexpr char ReportHeadingFont[] = "Liberation Sans";
+
 // The page model of the printed forms: a current position in millimetres
 // that stays on the line after an item or moves to a new line, amounts
 // right-aligned by their printed width, lines, boxes and pictures.
@@ -44,7 +49,11 @@ public:
     void imageNatural(double x, double y, const QImage& picture);
     void imageScaled(double x, double y, double width, double height, const QImage& picture);
 
+    // Throws PrintError when the printer does not take the document.
     void endDocument();
+    // Ends the document after a failure that is being reported; the printer
+    // failing to take it is not reported a second time.
+    void endAfterError();
 
 private:
     PageSurface& surface_;

@@ -11,13 +11,18 @@ namespace {
     throw PrintError(13, QStringLiteral("No coinciden los tipos (%1).").arg(what));
 }
 
-QString digitsOf(const QString& text, const QString& what)
+// The decimal integer a field's text holds: surrounding blanks and leading
+// zeros do not count, so they never lengthen the data; empty is 0.
+QString integerOf(const QString& text)
 {
     const QString t = text.trimmed();
     for (QChar c : t)
         if (c < u'0' || c > u'9')
-            typeMismatch(what);
-    return t.isEmpty() ? QStringLiteral("0") : t;
+            typeMismatch(QStringLiteral("\"%1\" no es un número entero").arg(text));
+    qsizetype first = 0;
+    while (first < t.size() - 1 && t.at(first) == u'0')
+        ++first;
+    return t.isEmpty() ? QStringLiteral("0") : t.mid(first);
 }
 
 QString finish(const QString& digits59)
@@ -39,7 +44,9 @@ QString hundredths(const QString& amountText)
     const auto amount = Money::fromText(amountText);
     if (!amount)
         typeMismatch(amountText);
-    return amount->format(QStringLiteral("0.00")).remove(Global::SeparadorDecimal());
+    const QString text = amount->format(QStringLiteral("0.00")).remove(Global::SeparadorDecimal());
+    // Below one peso the text starts with "0": the field holds the integer.
+    return text.startsWith(u'-') ? text : integerOf(text);
 }
 
 QString cuitDigits(const QString& cuit)
@@ -66,8 +73,8 @@ int checkDigit(const QString& digits)
 QString periodo(const PeriodFields& f)
 {
     const QString digits = QStringLiteral("4093") + cuitDigits(f.cuit) + field(hundredths(f.montoTotal), 9) +
-                           field(digitsOf(f.mes, f.mes), 2) + field(digitsOf(f.anio, f.anio), 4) +
-                           field(digitsOf(f.empleados, f.empleados), 5) + field(hundredths(f.aPagar05), 8) +
+                           field(integerOf(f.mes), 2) + field(integerOf(f.anio), 4) +
+                           field(integerOf(f.empleados), 5) + field(hundredths(f.aPagar05), 8) +
                            field(hundredths(f.aPagar2), 9) + field(hundredths(f.cuotaSindical), 6) + u'8';
     return finish(digits);
 }
@@ -79,7 +86,7 @@ QString actas(const ActsFields& f)
     const QString digits = QStringLiteral("4093") + cuitDigits(f.cuit) + field(hundredths(f.montoTotal), 9) +
                            QStringLiteral("99") + QStringLiteral("9999") + QStringLiteral("00000") +
                            field(hundredths(f.aPagarActa), 8) + field(hundredths(f.pagadoRecargo), 9) +
-                           field(*f.nroActa, 6) + u'3';
+                           field(integerOf(*f.nroActa), 6) + u'3';
     return finish(digits);
 }
 

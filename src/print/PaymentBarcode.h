@@ -2,8 +2,9 @@
 #include <QString>
 
 // The sixty digits of the payment barcode: ten fixed-width fields and a
-// GS1 modulo-10 check digit. Composition throws PrintError when the 59
-// digits hold anything else.
+// GS1 modulo-10 check digit. Each numeric field is the decimal integer its
+// text holds (blanks and leading zeros aside), padded to the field's width.
+// Composition throws PrintError when a field holds anything else.
 namespace PaymentBarcode {
 
 // The period slip's fields, as the window holds them.
@@ -29,7 +30,8 @@ struct ActsFields {
 
 // Digits padded on the left with zeros to width; a wider value stays whole.
 QString field(const QString& digits, int width);
-// An amount text as hundredths: "0.00" form without its separator.
+// An amount text as its whole number of hundredths (rounded as "0.00"
+// shows it).
 QString hundredths(const QString& amountText);
 // The eleven digits of a CUIT stored as "00-00000000-0".
 QString cuitDigits(const QString& cuit);

@@ -1,14 +1,14 @@
 #include "print/PaymentSlip.h"
 
-#include "app/AppFolder.h"
-#include "app/Installation.h"
+#include "base/AppFolder.h"
+#include "base/Installation.h"
 #include "print/BarcodeDrawing.h"
 #include "print/BarcodeOptions.h"
 #include "print/PageSurface.h"
 #include "print/PageWriter.h"
 #include "print/PaymentBarcode.h"
 #include "print/PrintError.h"
-#include "util/Clock.h"
+#include "base/Clock.h"
 #include "util/NumeroEnLetras.h"
 
 #include <QFile>

@@ -1,6 +1,8 @@
 #include "print/PrintError.h"
 
-#include "app/UserDialogs.h"
+#include "base/UserDialogs.h"
+#include "data/Database.h"
+#include "print/PageWriter.h"
 #include "util/Money.h"
 
 void mostrarErrorImpresion(bool periodWindow, int number, const QString& description)
@@ -17,4 +19,23 @@ Money importeImpreso(const QString& text)
     if (!amount)
         throw PrintError(13, QStringLiteral("No coinciden los tipos (\"%1\" no es un importe).").arg(text));
     return *amount;
+}
+
+bool imprimirOAvisar(PageWriter& page, bool periodWindow, const std::function<void()>& print)
+{
+    int number = 0;
+    QString description;
+    try {
+        print();
+        return true;
+    } catch (const PrintError& e) {
+        number = e.number();
+        description = e.description();
+    } catch (const DbError& e) {
+        number = e.number();
+        description = e.description();
+    }
+    page.endAfterError();
+    mostrarErrorImpresion(periodWindow, number, description);
+    return false;
 }

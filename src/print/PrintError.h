@@ -1,10 +1,14 @@
 #pragma once
 #include <QString>
 #include <exception>
+#include <functional>
 
 // A failure while a form is being printed: a number and a description.
 class PrintError : public std::exception {
 public:
+    // The printer could not start, take or submit a document.
+    static constexpr int Printer = 482;
+
     PrintError(int number, QString description) : number_(number), description_(std::move(description)) {}
     int number() const { return number_; }
     const QString& description() const { return description_; }
@@ -16,6 +20,7 @@ private:
 };
 
 class Money;
+class PageWriter;
 
 // An amount as a window shows it, for printing; a text that is not a number
 // is a print error (13).
@@ -24,3 +29,9 @@ Money importeImpreso(const QString& text);
 // The print error message of the payment windows; the period window's
 // first line ends in a blank, the acts window's does not.
 void mostrarErrorImpresion(bool periodWindow, int number, const QString& description);
+
+// A print command's printing. When it fails (a print or data error), the
+// document being printed is ended, so what was printed so far comes out, the
+// print error message is shown and false is returned: the command confirms
+// "impresa" only after true.
+bool imprimirOAvisar(PageWriter& page, bool periodWindow, const std::function<void()>& print);

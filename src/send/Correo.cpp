@@ -1,10 +1,11 @@
 #include "send/Correo.h"
 
-#include "app/Installation.h"
-#include "app/Settings.h"
-#include "app/Twips.h"
-#include "app/UserDialogs.h"
+#include "base/Installation.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
+#include "base/UserDialogs.h"
 #include "send/FederationAddress.h"
+#include "send/MailAddress.h"
 #include "send/MailSession.h"
 
 namespace Global {
@@ -47,14 +48,8 @@ void PedirCorreo()
                                          stored, QPoint(Twips::toPixelsX(2500), Twips::toPixelsY(2500)));
         if (answer.isEmpty())
             answer = stored;
-        if (answer.isEmpty()) {
-            dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Debe introducir una dirección de correo electrónico."));
+        if (!MailAddress::acceptEntered(answer))
             continue;
-        }
-        if (!answer.contains(u'@')) {
-            dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Dirección de correo electrónico incorrecta."));
-            continue;
-        }
         Settings::write(key, answer);
         SetCorreoTalven(answer);
         return;

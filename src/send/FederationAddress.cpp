@@ -1,7 +1,7 @@
 #include "send/FederationAddress.h"
 
-#include "app/Installation.h"
-#include "app/Settings.h"
+#include "base/Installation.h"
+#include "base/Settings.h"
 
 namespace {
 QString current;

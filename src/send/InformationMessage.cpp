@@ -1,6 +1,6 @@
 #include "send/InformationMessage.h"
 
-#include "app/BusyCursor.h"
+#include "base/BusyCursor.h"
 #include "data/Database.h"
 #include "send/Correo.h"
 #include "send/FederationAddress.h"

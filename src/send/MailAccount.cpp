@@ -1,7 +1,7 @@
 #include "send/MailAccount.h"
 
-#include "app/Installation.h"
-#include "app/Settings.h"
+#include "base/Installation.h"
+#include "base/Settings.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -14,6 +14,7 @@ const QString portKey = QStringLiteral("SMTP_PUERTO");
 const QString securityKey = QStringLiteral("SMTP_SEGURIDAD");
 const QString userKey = QStringLiteral("SMTP_USUARIO");
 const QString senderKey = QStringLiteral("SMTP_REMITENTE");
+const QString reviewKey = QStringLiteral("SMTP_REVISAR");
 
 // The password for this run when no keyring keeps it.
 QString& passwordInMemory()
@@ -46,18 +47,26 @@ bool runJob(QKeychain::Job& job)
 
 } // namespace
 
+int MailAccount::defaultPort(Security security)
+{
+    return security == Tls ? 465 : (security == StartTls ? 587 : 25);
+}
+
 MailAccount MailAccount::load()
 {
     MailAccount account;
     account.server = Settings::read(serverKey);
+    // A new account encrypts; "None" is only ever a stored choice.
+    const QString security = Settings::read(securityKey);
+    account.security = security.isEmpty() ? StartTls : Security(qBound(0, security.toInt(), 2));
     account.port = Settings::read(portKey).toInt();
-    if (account.port <= 0)
-        account.port = 25;
-    account.security = Security(qBound(0, Settings::read(securityKey).toInt(), 2));
+    if (account.port <= 0 || account.port > 65535)
+        account.port = defaultPort(account.security);
     account.user = Settings::read(userKey);
     account.sender = Settings::read(senderKey);
+    account.reviewNeeded = Settings::read(reviewKey) == QStringLiteral("1");
     account.password = passwordInMemory();
-    if (account.password.isEmpty() && !account.user.isEmpty()) {
+    if (account.password.isEmpty() && account.signsOn()) {
         QKeychain::ReadPasswordJob job(QString::fromUtf8(Installation::AppTitle));
         job.setKey(keyringKey(account));
         if (runJob(job))
@@ -73,6 +82,7 @@ void MailAccount::store() const
     Settings::write(securityKey, QString::number(int(security)));
     Settings::write(userKey, user);
     Settings::write(senderKey, sender);
+    Settings::write(reviewKey, QString());
     passwordInMemory() = password;
     if (user.isEmpty())
         return;
@@ -80,4 +90,9 @@ void MailAccount::store() const
     job.setKey(keyringKey(*this));
     job.setTextData(password);
     runJob(job); // without a keyring the password stays in memory only
+}
+
+void MailAccount::markRefused()
+{
+    Settings::write(reviewKey, QStringLiteral("1"));
 }

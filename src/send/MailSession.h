@@ -16,6 +16,7 @@ public:
     static constexpr int UserAbort = 32001;
     static constexpr int Failure = 32002;
     static constexpr int LoginFailure = 32003;
+    static constexpr int BadAddress = 32004;
 
     virtual ~MailSession() = default;
 

@@ -1,25 +1,26 @@
 #include "send/SmtpMailSession.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include "send/MailAddress.h"
+#include "send/MailPrompts.h"
+
 #include <QDateTime>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QFile>
 #include <QHostInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSpinBox>
+#include <QRegularExpression>
 #include <QUuid>
-#include <QVBoxLayout>
+#include <atomic>
 #include <curl/curl.h>
+#include <memory>
 
 namespace {
 
 MailSession* replaced = nullptr;
+
+QString& trustedCertificates()
+{
+    static QString file;
+    return file;
+}
 
 QString plainAddress(const QString& address)
 {
@@ -37,14 +38,49 @@ QByteArray headerText(const QString& text)
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
 }
 
-QString spanishDescription(CURLcode code)
+// A display name between double quotes.
+QByteArray quotedName(const QString& name)
 {
+    QByteArray text = headerText(name);
+    if (text.startsWith("=?"))
+        return text; // an encoded word stands without quotes
+    text.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + text + '"';
+}
+
+// RFC 5322 date-time, in English whatever the locale: "Tue, 01 Apr 2025 14:05:09 -0300".
+QByteArray rfc5322Date(const QDateTime& when)
+{
+    static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate date = when.date();
+    const QTime time = when.time();
+    const int offset = when.offsetFromUtc() / 60;
+    const int magnitude = std::abs(offset);
+    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d %c%02d%02d", days[date.dayOfWeek() - 1], date.day(),
+                             months[date.month() - 1], date.year(), time.hour(), time.minute(), time.second(),
+                             offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60)
+        .toLatin1();
+}
+
+// Refuses an address that could not stand alone between angle brackets.
+void checkAddress(const QString& address, const QString& description)
+{
+    if (address.isEmpty() || !address.contains(u'@') || MailAddress::hasForbiddenCharacters(address))
+        throw MailError{MailSession::BadAddress, description};
+}
+
+QString spanishDescription(CURLcode code, long reply)
+{
+    if (reply == 530)
+        return QStringLiteral("El servidor de correo exige iniciar sesión con usuario y contraseña.");
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST: return QStringLiteral("No se encuentra el servidor de correo.");
     case CURLE_COULDNT_CONNECT: return QStringLiteral("No se pudo conectar con el servidor de correo.");
     case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("El servidor de correo no respondió a tiempo.");
     case CURLE_LOGIN_DENIED: return QStringLiteral("El servidor de correo rechazó el usuario o la contraseña.");
-    case CURLE_USE_SSL_FAILED:
+    case CURLE_USE_SSL_FAILED: return QStringLiteral("El servidor de correo no ofrece una conexión segura (STARTTLS).");
     case CURLE_SSL_CONNECT_ERROR: return QStringLiteral("No se pudo establecer una conexión segura con el servidor de correo.");
     case CURLE_PEER_FAILED_VERIFICATION: return QStringLiteral("El certificado del servidor de correo no es válido.");
     case CURLE_SEND_ERROR:
@@ -52,6 +88,20 @@ QString spanishDescription(CURLcode code)
     default: return QStringLiteral("No se pudo enviar el mensaje.");
     }
 }
+
+// Everything one transfer needs, owned, so that it runs on another thread.
+struct Transfer {
+    QByteArray url, user, password, caFile;
+    bool startTls = false;
+    bool signOnOnly = false; // connect, encrypt and sign on; no message
+    QByteArray from, rcpt, payload;
+};
+
+struct Outcome {
+    CURLcode code = CURLE_OK;
+    long reply = 0;  // the server's last reply code
+    QString detail;  // libcurl's own words
+};
 
 struct Upload {
     QByteArray data;
@@ -69,6 +119,113 @@ size_t readPayload(char* buffer, size_t size, size_t count, void* user)
     return n;
 }
 
+// libcurl asks about once a second even while the server is silent.
+int stopWhenCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool*>(flag)->load() ? 1 : 0;
+}
+
+// The transfer itself, on the worker thread: no Qt object but its own data.
+Outcome perform(const Transfer& transfer, const std::atomic_bool* cancelled)
+{
+    Outcome outcome;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        outcome.code = CURLE_FAILED_INIT;
+        return outcome;
+    }
+    Upload upload{transfer.payload};
+    char detail[CURL_ERROR_SIZE] = {0};
+    curl_slist* recipients = nullptr;
+
+    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.constData());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, SmtpMailSession::TimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
+    if (!transfer.caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, transfer.caFile.constData());
+    if (transfer.startTls)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (!transfer.user.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, transfer.user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, transfer.password.constData());
+    }
+    if (transfer.signOnOnly) {
+        curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    } else {
+        recipients = curl_slist_append(nullptr, transfer.rcpt.constData());
+        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, transfer.from.constData());
+        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readPayload);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
+    }
+    outcome.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.reply);
+    outcome.detail = QString::fromUtf8(detail).trimmed();
+    curl_slist_free_all(recipients);
+    curl_easy_cleanup(curl);
+    return outcome;
+}
+
+// Runs the transfer off the user-interface thread while the prompts wait
+// with the user, so the windows keep painting and "Cancelar" can stop a silent server.
+Outcome runWithProgress(const Transfer& transfer, const QString& label)
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; // not thread safe: here
+    if (!initialised)
+        return Outcome{CURLE_FAILED_INIT, 0, QString()};
+    std::atomic_bool cancelled{false};
+    Outcome outcome;
+    mailPrompts().wait(label, [&] { outcome = perform(transfer, &cancelled); }, [&] { cancelled = true; });
+    return outcome;
+}
+
+bool refusedSignOn(const Outcome& outcome)
+{
+    return outcome.code == CURLE_LOGIN_DENIED ||
+           (outcome.code != CURLE_OK && (outcome.reply == 530 || outcome.reply == 534 || outcome.reply == 535));
+}
+
+MailError failureOf(const Outcome& outcome, const QString& cancelDescription)
+{
+    if (outcome.code == CURLE_ABORTED_BY_CALLBACK)
+        return MailError{MailSession::UserAbort, cancelDescription};
+    QString description = spanishDescription(outcome.code, outcome.reply);
+    if (!outcome.detail.isEmpty())
+        description += QStringLiteral(" (") + outcome.detail + u')';
+    return MailError{int(outcome.code), description};
+}
+
+// The connection and sign-on part of a transfer for the account.
+Transfer transferFor(const MailAccount& account)
+{
+    if (account.server.isEmpty() || MailAddress::hasForbiddenCharacters(account.server) ||
+        account.server.contains(QRegularExpression(QStringLiteral("[/?#@\\\\]"))))
+        throw MailError{MailSession::Failure, QStringLiteral("El nombre del servidor de correo no es válido.")};
+    QString host = account.server;
+    if (host.contains(u':') && !host.startsWith(u'['))
+        host = u'[' + host + u']'; // an IPv6 address
+    Transfer transfer;
+    transfer.url = QStringLiteral("%1://%2:%3")
+                       .arg(account.security == MailAccount::Tls ? QStringLiteral("smtps") : QStringLiteral("smtp"), host)
+                       .arg(account.port)
+                       .toUtf8();
+    transfer.startTls = account.security == MailAccount::StartTls;
+    // Without encryption the user and password never leave the machine.
+    if (account.signsOn()) {
+        transfer.user = account.user.toUtf8();
+        transfer.password = account.password.toUtf8();
+    }
+    transfer.caFile = QFile::encodeName(trustedCertificates());
+    return transfer;
+}
+
 } // namespace
 
 MailSession& mailSession()
@@ -84,16 +241,28 @@ MailSession* setMailSession(MailSession* replacement)
     return previous;
 }
 
+void SmtpMailSession::setTrustedCertificates(const QString& pemFile)
+{
+    trustedCertificates() = pemFile;
+}
+
 void SmtpMailSession::signOn(bool allowLogonDialog)
 {
     account_ = MailAccount::load();
-    if (!account_.isConfigured()) {
-        if (!allowLogonDialog)
-            throw MailError{LoginFailure, QStringLiteral("No hay una cuenta de correo configurada.")};
-        if (!askMailAccount(account_, QApplication::activeWindow()))
-            throw MailError{UserAbort, QStringLiteral("El usuario canceló el inicio de sesión.")};
-        account_.store();
-    }
+    if (!account_.needsLogonDialog())
+        return;
+    if (!allowLogonDialog)
+        throw MailError{LoginFailure, account_.isConfigured()
+                                          ? QStringLiteral("La cuenta de correo necesita una contraseña o una revisión.")
+                                          : QStringLiteral("No hay una cuenta de correo configurada.")};
+    QString notice;
+    if (account_.reviewNeeded)
+        notice = QString::fromUtf8(RefusedSignOnNotice);
+    else if (account_.isConfigured())
+        notice = QStringLiteral("Introduzca la contraseña de la cuenta de correo.");
+    if (!mailPrompts().askAccount(account_, notice))
+        throw MailError{UserAbort, QStringLiteral("El usuario canceló el inicio de sesión.")};
+    account_.store();
 }
 
 void SmtpMailSession::compose()
@@ -123,18 +292,11 @@ void SmtpMailSession::setText(const QString& text)
 QByteArray SmtpMailSession::message() const
 {
     const QString to = plainAddress(recipientAddress_);
-    const QDateTime now = QDateTime::currentDateTime();
-    const int offset = now.offsetFromUtc() / 60;
-    const QString zone = QStringLiteral("%1%2%3")
-                             .arg(offset < 0 ? u'-' : u'+')
-                             .arg(std::abs(offset) / 60, 2, 10, QChar(u'0'))
-                             .arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
     QByteArray out;
-    out += "Date: " + QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1() +
-           zone.toLatin1() + "\r\n";
+    out += "Date: " + rfc5322Date(QDateTime::currentDateTime()) + "\r\n";
     out += "From: <" + account_.sender.toUtf8() + ">\r\n";
-    out += "To: " + (recipientName_.isEmpty() ? QByteArray() : "\"" + headerText(recipientName_) + "\" ") + "<" +
-           to.toUtf8() + ">\r\n";
+    out += "To: " + (recipientName_.isEmpty() ? QByteArray() : quotedName(recipientName_) + ' ') + "<" + to.toUtf8() +
+           ">\r\n";
     out += "Subject: " + headerText(subject_) + "\r\n";
     out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
            QHostInfo::localHostName().toLatin1() + ">\r\n";
@@ -150,7 +312,7 @@ void SmtpMailSession::send(bool withDialog)
 {
     if (withDialog) {
         QString to = plainAddress(recipientAddress_);
-        if (!confirmMessage(to, subject_, text_, QApplication::activeWindow()))
+        if (!mailPrompts().confirmMessage(to, subject_, text_))
             throw MailError{UserAbort, QStringLiteral("El usuario canceló el envío del mensaje.")};
         recipientAddress_ = QStringLiteral("smtp:") + to;
         if (recipientName_.isEmpty())
@@ -159,52 +321,25 @@ void SmtpMailSession::send(bool withDialog)
     const QString to = plainAddress(recipientAddress_);
     if (to.isEmpty())
         throw MailError{Failure, QStringLiteral("El mensaje no tiene destinatario.")};
+    // Checked again here: whatever the source, nothing may add an SMTP command.
+    checkAddress(to, QStringLiteral("La dirección del destinatario no es válida."));
+    checkAddress(account_.sender, QStringLiteral("La dirección del remitente no es válida; corríjala en Utilidades, "
+                                                 "Cuenta de Correo Saliente..."));
 
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    CURL* curl = initialised ? curl_easy_init() : nullptr;
-    if (!curl)
-        throw MailError{Failure, QStringLiteral("No se pudo iniciar el envío de correo.")};
-
-    const bool implicitTls = account_.security == MailAccount::Tls;
-    const QByteArray url = QStringLiteral("%1://%2:%3")
-                               .arg(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"), account_.server)
-                               .arg(account_.port)
-                               .toUtf8();
-    const QByteArray from = "<" + account_.sender.toUtf8() + ">";
-    const QByteArray rcpt = "<" + to.toUtf8() + ">";
-    const QByteArray user = account_.user.toUtf8();
-    const QByteArray password = account_.password.toUtf8();
-    Upload upload{message()};
-    char detail[CURL_ERROR_SIZE] = {0};
-    curl_slist* recipients = curl_slist_append(nullptr, rcpt.constData());
-
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readPayload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (account_.security == MailAccount::StartTls)
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    Transfer transfer = transferFor(account_);
+    transfer.from = "<" + account_.sender.toUtf8() + ">";
+    transfer.rcpt = "<" + to.toUtf8() + ">";
+    transfer.payload = message();
+    const Outcome outcome = runWithProgress(transfer, QStringLiteral("Enviando la información a TALVEN..."));
+    if (outcome.code == CURLE_OK)
+        return;
+    if (refusedSignOn(outcome)) {
+        // The next sending asks for the account again, also after a restart.
+        MailAccount::markRefused();
+        account_.reviewNeeded = true;
+        signedOn = false;
     }
-    const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
-    if (result != CURLE_OK) {
-        QString description = spanishDescription(result);
-        const QString reason = QString::fromUtf8(detail).trimmed();
-        if (!reason.isEmpty())
-            description += QStringLiteral(" (") + reason + u')';
-        throw MailError{int(result), description};
-    }
+    throw failureOf(outcome, QStringLiteral("El usuario canceló el envío del mensaje."));
 }
 
 void SmtpMailSession::signOff()
@@ -215,102 +350,11 @@ void SmtpMailSession::signOff()
     text_.clear();
 }
 
-bool askMailAccount(MailAccount& account, QWidget* parent)
+void SmtpMailSession::testSignOn(const MailAccount& account)
 {
-    QDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    dialog.setObjectName(QStringLiteral("frmCuentaCorreo"));
-    dialog.setWindowTitle(QStringLiteral("Cuenta de correo electrónico"));
-    dialog.setModal(true);
-    auto* intro = new QLabel(QStringLiteral("Indique la cuenta con la que el sistema enviará los correos a TALVEN."), &dialog);
-    intro->setWordWrap(true);
-    auto* server = new QLineEdit(account.server, &dialog);
-    server->setObjectName(QStringLiteral("txtServidor"));
-    auto* port = new QSpinBox(&dialog);
-    port->setObjectName(QStringLiteral("txtPuerto"));
-    port->setRange(1, 65535);
-    port->setValue(account.port);
-    auto* security = new QComboBox(&dialog);
-    security->setObjectName(QStringLiteral("cboSeguridad"));
-    security->addItems({QStringLiteral("Ninguna"), QStringLiteral("STARTTLS"), QStringLiteral("TLS")});
-    security->setCurrentIndex(int(account.security));
-    auto* user = new QLineEdit(account.user, &dialog);
-    user->setObjectName(QStringLiteral("txtUsuario"));
-    auto* password = new QLineEdit(account.password, &dialog);
-    password->setObjectName(QStringLiteral("txtClave"));
-    password->setEchoMode(QLineEdit::Password);
-    auto* sender = new QLineEdit(account.sender, &dialog);
-    sender->setObjectName(QStringLiteral("txtRemitente"));
-    QObject::connect(security, &QComboBox::currentIndexChanged, port, [port](int index) {
-        port->setValue(index == MailAccount::Tls ? 465 : (index == MailAccount::StartTls ? 587 : 25));
-    });
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Servidor de salida (SMTP):"), server);
-    form->addRow(QStringLiteral("Puerto:"), port);
-    form->addRow(QStringLiteral("Seguridad:"), security);
-    form->addRow(QStringLiteral("Usuario:"), user);
-    form->addRow(QStringLiteral("Contraseña:"), password);
-    form->addRow(QStringLiteral("Dirección del remitente:"), sender);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Aceptar"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdAceptar"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancelar"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        if (server->text().trimmed().isEmpty() || !sender->text().contains(u'@'))
-            return; // both are needed to send
-        dialog.accept();
-    });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(intro);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    account.server = server->text().trimmed();
-    account.port = port->value();
-    account.security = MailAccount::Security(security->currentIndex());
-    account.user = user->text().trimmed();
-    account.password = password->text();
-    account.sender = sender->text().trimmed();
-    return true;
-}
-
-bool confirmMessage(QString& recipient, QString& subject, QString& text, QWidget* parent)
-{
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("frmRedactar"));
-    dialog.setWindowTitle(QStringLiteral("Mensaje de correo electrónico"));
-    dialog.setModal(true);
-    auto* to = new QLineEdit(recipient, &dialog);
-    to->setObjectName(QStringLiteral("txtPara"));
-    auto* about = new QLineEdit(subject, &dialog);
-    about->setObjectName(QStringLiteral("txtAsunto"));
-    auto* body = new QPlainTextEdit(&dialog);
-    body->setObjectName(QStringLiteral("txtMensaje"));
-    body->setLineWrapMode(QPlainTextEdit::NoWrap);
-    body->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Para:"), to);
-    form->addRow(QStringLiteral("Asunto:"), about);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* sendButton = buttons->addButton(QStringLiteral("Enviar"), QDialogButtonBox::AcceptRole);
-    sendButton->setObjectName(QStringLiteral("cmdEnviar"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancelar"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addLayout(form);
-    layout->addWidget(body);
-    layout->addWidget(buttons);
-    dialog.resize(640, 420);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    recipient = to->text().trimmed();
-    subject = about->text();
-    // Lines go out ending in CR LF, as composed.
-    text = body->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return true;
+    Transfer transfer = transferFor(account);
+    transfer.signOnOnly = true;
+    const Outcome outcome = runWithProgress(transfer, QStringLiteral("Conectando con el servidor de correo..."));
+    if (outcome.code != CURLE_OK)
+        throw failureOf(outcome, QStringLiteral("El usuario canceló la prueba de la cuenta."));
 }

@@ -4,10 +4,11 @@
 
 #include <QString>
 
-class QWidget;
 
 // Mail submission by SMTP through libcurl, to the account of the logon
-// dialog. Sending with the dialog first shows our own compose window.
+// dialog. Sending with the dialog first shows our own compose window. The
+// transfer runs off the user-interface thread behind a progress dialog whose
+// "Cancelar" stops it.
 class SmtpMailSession : public MailSession {
 public:
     void signOn(bool allowLogonDialog) override;
@@ -21,6 +22,14 @@ public:
     // The message as it goes out: headers and the text, CR LF line ends.
     QByteArray message() const;
 
+    // Connects and signs on with the account as "Probar" does, sending no
+    // message; throws MailError.
+    static void testSignOn(const MailAccount& account);
+
+    // Certificates trusted instead of the system's (a PEM file; empty: the
+    // system's), for a private certificate authority such as the tests' own.
+    static void setTrustedCertificates(const QString& pemFile);
+
     // Seconds a send may take at most.
     static constexpr long TimeoutSeconds = 30;
 
@@ -28,8 +37,3 @@ private:
     MailAccount account_;
     QString recipientName_, recipientAddress_, subject_, text_;
 };
-
-// The logon dialog: asks for the outgoing account once; true when accepted.
-bool askMailAccount(MailAccount& account, QWidget* parent = nullptr);
-// The compose window; the user may change the message or cancel it.
-bool confirmMessage(QString& recipient, QString& subject, QString& text, QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "util/NumericText.h"
 
-#include <QLineEdit>
 #include <QLocale>
 
 namespace Global {
@@ -30,12 +29,6 @@ int FiltroTeclaEntero(int code)
     return ((code >= '0' && code <= '9') || code == 8) ? code : 0;
 }
 
-void ValorSiVacio(QLineEdit* field, const QString& defaultText)
-{
-    if (field->text().isEmpty())
-        field->setText(defaultText);
-}
-
 QString LimpiarDecimalTexto(const QString& text, QChar separator)
 {
     QString out = text;
@@ -51,17 +44,6 @@ QString LimpiarDecimalTexto(const QString& text, QChar separator)
         if (out.at(i) != separator || i == last)
             kept += out.at(i);
     return kept;
-}
-
-void LimpiarDecimal(QLineEdit* field)
-{
-    const QString text = field->text();
-    const int caret = field->cursorPosition();
-    const QString clean = LimpiarDecimalTexto(text, SeparadorDecimal());
-    if (clean != text) {
-        field->setText(clean);
-        field->setCursorPosition(caret > 0 ? caret - 1 : 0);
-    }
 }
 
 bool ValidarCuit(const QString& text)

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "app/Printers.h"
-#include "app/RecordingDialogs.h"
-#include "app/RunControl.h"
-#include "app/Settings.h"
-#include "app/frmSelImpr.h"
+#include "ui/Printers.h"
+#include "RecordingDialogs.h"
+#include "base/RunControl.h"
+#include "base/Settings.h"
+#include "ui/frmSelImpr.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,12 +71,11 @@ void TestPrinter::settingsRoundTrip()
 void TestPrinter::firstStartStoresTheChosenQueue()
 {
     const QString queue = testQueue();
-    if (queue.isEmpty())
-        QSKIP("needs the CUPS queue that test.sh starts");
+    TALVEN_NEED_PEER(!queue.isEmpty(), "the CUPS queue that test.sh starts");
     bool escapeIgnored = false;
     bool cancelHidden = false;
     QString label;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<frmSelImpr*>(modal);
         QVERIFY(dialog);
         cancelHidden = dialog->cmdCancelar->isHidden();
@@ -98,7 +97,7 @@ void TestPrinter::firstStartStoresTheChosenQueue()
 
     // The next start asks nothing.
     bool asked = false;
-    TestSupport::onNextModal([&](QWidget* modal) { asked = true; modal->close(); }, 300);
+    const auto modal2 = TestSupport::onNextModal([&](QWidget* modal) { asked = true; modal->close(); }, 300, false);
     Printers::resetToDefault();
     Global::VerificarImpresora();
     QTest::qWait(400);
@@ -109,12 +108,11 @@ void TestPrinter::firstStartStoresTheChosenQueue()
 void TestPrinter::storedQueueGoneFallsBackSilently()
 {
     const QString queue = testQueue();
-    if (queue.isEmpty())
-        QSKIP("needs the CUPS queue that test.sh starts");
+    TALVEN_NEED_PEER(!queue.isEmpty(), "the CUPS queue that test.sh starts");
     Settings::write(QStringLiteral("IMPRESORA"), QStringLiteral("ColaDesinstalada"));
     RecordingDialogs dialogs;
     bool asked = false;
-    TestSupport::onNextModal([&](QWidget* modal) { asked = true; modal->close(); }, 300);
+    const auto modal3 = TestSupport::onNextModal([&](QWidget* modal) { asked = true; modal->close(); }, 300, false);
     Global::VerificarImpresora();
     QTest::qWait(400);
     QVERIFY(!asked);
@@ -129,7 +127,7 @@ void TestPrinter::noPrinterEndsTheRun()
     FixedPrinters none;
     Printers::setSource(&none);
     RecordingDialogs dialogs;
-    TestSupport::onNextModal([](QWidget* modal) {
+    const auto modal4 = TestSupport::onNextModal([](QWidget* modal) {
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdGrabar")), Qt::LeftButton);
     });
     Global::VerificarImpresora();

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "app/AppState.h"
-#include "app/RecordingDialogs.h"
-#include "app/ChildWindows.h"
-#include "app/Twips.h"
+#include "ui/AppState.h"
+#include "RecordingDialogs.h"
+#include "ui/ChildWindows.h"
+#include "base/Twips.h"
 #include "app/frmPadre.h"
 #include "company/frmEmpr.h"
 #include "company/frmSucur2.h"
@@ -100,7 +100,7 @@ void TestSelection::selectCompany()
 
     const int other = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("ZETA SRL"));
     QString banner;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<frmSelec*>(modal);
         banner = dialog->Label1->text();
         dialog->ListEmpresas->setCurrentRow(1);
@@ -111,7 +111,7 @@ void TestSelection::selectCompany()
     QCOMPARE(Global::EmpresaActual, other);
     QCOMPARE(Global::NombreEmpresaActual, QStringLiteral("20-12345678-6 | ZETA SRL"));
 
-    TestSupport::onNextModal([](QWidget* modal) {
+    const auto modal2 = TestSupport::onNextModal([](QWidget* modal) {
         QTest::mouseClick(qobject_cast<frmSelec*>(modal)->cmdCancelar, Qt::LeftButton);
     });
     QVERIFY(!window.SelecEmpresa());
@@ -179,7 +179,7 @@ void TestSelection::paymentCommands()
 
     addPayment(Global::EmpresaActual, 5, 2007, 0, 1);
     const int acts = addPayment(Global::EmpresaActual, 0, 0, 0, 2, true);
-    TestSupport::onNextModal([](QWidget* modal) {
+    const auto modal3 = TestSupport::onNextModal([](QWidget* modal) {
         auto* dialog = qobject_cast<frmSelecLiquid*>(modal);
         dialog->ListLiquid->setCurrentRow(1);
         QTest::mouseClick(dialog->cmdAceptar, Qt::LeftButton);
@@ -192,7 +192,7 @@ void TestSelection::paymentCommands()
 
     // Cancel hides the dialog; the next use rebuilds its list and selects the first entry.
     frmSelecLiquid* kept = nullptr;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal4 = TestSupport::onNextModal([&](QWidget* modal) {
         kept = qobject_cast<frmSelecLiquid*>(modal);
         kept->ListLiquid->setCurrentRow(1);
         QTest::mouseClick(kept->cmdCancelar, Qt::LeftButton);
@@ -201,7 +201,7 @@ void TestSelection::paymentCommands()
     QCOMPARE(requests.size(), 3);
     QVERIFY(kept && kept->isHidden());
     int selectedOnReopen = -1;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal5 = TestSupport::onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<frmSelecLiquid*>(modal);
         QCOMPARE(dialog, kept);
         selectedOnReopen = dialog->ListLiquid->currentRow();
@@ -226,7 +226,7 @@ void TestSelection::deletion()
     Database::exec(QStringLiteral("create trigger no_delete before delete on liquidaciones begin "
                                   "select raise(abort, 'bloqueado'); end"));
     dialogs.answers << true;
-    TestSupport::onNextModal(accept);
+    const auto modal6 = TestSupport::onNextModal(accept);
     window.menuEntry(QStringLiteral("mnuBorrarLiq"))->trigger();
     QCOMPARE(dialogs.calls.last().title, QStringLiteral("ERROR"));
     QCOMPARE(dialogs.calls.last().text, QStringLiteral("No se pudo borrar la liquidación"));
@@ -235,7 +235,7 @@ void TestSelection::deletion()
 
     Database::exec(QStringLiteral("drop trigger no_delete"));
     dialogs.answers << true;
-    TestSupport::onNextModal(accept);
+    const auto modal7 = TestSupport::onNextModal(accept);
     window.menuEntry(QStringLiteral("mnuBorrarLiq"))->trigger();
     QCOMPARE(dialogs.calls[dialogs.calls.size() - 2].text, QStringLiteral("¿Realmente desea borrar la liquidación?"));
     QCOMPARE(dialogs.calls.last().text, QStringLiteral("Liquidación borrada."));

@@ -1,15 +1,15 @@
 #include "TestSupport.h"
 
-#include "app/AppFolder.h"
-#include "app/AppState.h"
-#include "app/ChildWindows.h"
+#include "base/AppFolder.h"
+#include "ui/AppState.h"
+#include "ui/ChildWindows.h"
 #include "app/HelpWindow.h"
-#include "app/Printers.h"
-#include "app/RecordingDialogs.h"
-#include "app/RunControl.h"
-#include "app/Settings.h"
+#include "ui/Printers.h"
+#include "RecordingDialogs.h"
+#include "base/RunControl.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "app/frmAbout.h"
 #include "app/frmPadre.h"
 #include "app/frmTapa.h"
@@ -284,6 +284,7 @@ void TestStartup::menuHasEveryEntryInOrder()
         "  &Impresión de Rubros [ImpRubros]",
         "  Parámetros de Aportes [mnuParametros]",
         "  Correo Electrónico TALVEN [mnuEmailTlv]",
+        "  Cuenta de Correo Saliente... [mnuCuentaCorreo]",
         "  Selección de Impresora [mnuSelImpresora]",
         "  -",
         "  &Generar Copia de Seguridad [mnuBackUP]",
@@ -298,7 +299,7 @@ void TestStartup::menuHasEveryEntryInOrder()
         "&Salir! [mnuSalir]",
     };
     QCOMPARE(lines, expected);
-    QCOMPARE(frmPadre::operarEntries().size(), 14);
+    QCOMPARE(frmPadre::operarEntries().size(), 15);
 }
 
 void TestStartup::operarEnablesAgain()
@@ -386,7 +387,7 @@ void TestStartup::helpAboutAndExit()
 
     QString title, line1, line2;
     QSize logo;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         title = modal->windowTitle();
         line1 = modal->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text();
         line2 = modal->findChild<QLabel*>(QStringLiteral("lblVersion"))->text();

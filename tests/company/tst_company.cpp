@@ -1,14 +1,14 @@
 #include "TestSupport.h"
 
-#include "app/AppState.h"
-#include "app/RecordingDialogs.h"
+#include "ui/AppState.h"
+#include "RecordingDialogs.h"
 #include "company/CompanyLookups.h"
 #include "company/frmAltaSucur.h"
 #include "company/frmBuscaRubro.h"
 #include "company/frmEmpr.h"
 #include "company/frmSucur2.h"
 #include "data/Database.h"
-#include "util/Clock.h"
+#include "base/Clock.h"
 
 #include <QCheckBox>
 #include <QComboBox>

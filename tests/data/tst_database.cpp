@@ -1,15 +1,13 @@
 #include "TestSupport.h"
 
-#include "app/AppFolder.h"
+#include "base/AppFolder.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableWidget>
 
 namespace {
 
@@ -66,13 +64,13 @@ private slots:
     void widthChecksRejectLongTexts_data();
     void widthChecksRejectLongTexts();
     void referenceData();
+    void postalCodeFindsLocality_data();
+    void postalCodeFindsLocality();
     void openNeverCreatesAndRejectsNonDatabase();
     void transactionRollsBackUnlessCommitted();
     void upgrade_data();
     void upgrade();
     void upgradeOfInstalledDatabase();
-    void fillGridEmptyResult();
-    void fillGridWithNulls();
 };
 
 void TestDatabase::schemaHasEveryTableAndColumn_data()
@@ -191,7 +189,11 @@ void TestDatabase::referenceData()
         return q.next() ? q.value(0).toInt() : -1;
     };
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM provincias")), 24);
-    QVERIFY(count(QStringLiteral("SELECT count(*) FROM localidades")) >= 300);
+    QVERIFY(count(QStringLiteral("SELECT count(*) FROM localidades")) >= 1300);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM (SELECT codigo, localidad FROM localidades GROUP BY codigo, localidad HAVING count(*) > 1)")), 0);
+    // Every classic city code of Buenos Aires, and only the city, from 1000 to 1499.
+    QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT codigo) FROM localidades WHERE codigo BETWEEN '1000' AND '1499' AND idprovincia = 1")), 500);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM localidades WHERE codigo BETWEEN '1000' AND '1499' AND idprovincia <> 1")), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM localidades WHERE idprovincia NOT IN (SELECT idprovincia FROM provincias)")), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM localidades WHERE length(codigo) <> 4 OR codigo GLOB '*[^0-9]*'")), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT idprovincia) FROM localidades")), 24);
@@ -214,6 +216,44 @@ void TestDatabase::referenceData()
         QVERIFY(q.next());
         QVERIFY2(q.value(0).toInt() == 1, qPrintable(code + u' ' + name));
     }
+}
+
+void TestDatabase::postalCodeFindsLocality_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("locality");
+    QTest::addColumn<QString>("province");
+    QTest::newRow("city code without a barrio") << "1414" << "Ciudad Autónoma de Buenos Aires" << "Ciudad Autónoma de Buenos Aires";
+    QTest::newRow("first city code") << "1000" << "Ciudad Autónoma de Buenos Aires" << "Ciudad Autónoma de Buenos Aires";
+    QTest::newRow("last city code") << "1499" << "Ciudad Autónoma de Buenos Aires" << "Ciudad Autónoma de Buenos Aires";
+    QTest::newRow("barrio code") << "1001" << "Ciudad Autónoma de Buenos Aires" << "Ciudad Autónoma de Buenos Aires";
+    QTest::newRow("Adolfo Alsina") << "6430" << "Carhué" << "Buenos Aires";
+    QTest::newRow("Tordillo") << "7101" << "General Conesa" << "Buenos Aires";
+    QTest::newRow("Conesa") << "8503" << "General Conesa" << "Río Negro";
+    QTest::newRow("San Alberto") << "5891" << "Villa Cura Brochero" << "Córdoba";
+    QTest::newRow("Feliciano") << "3187" << "San José de Feliciano" << "Entre Ríos";
+    QTest::newRow("Loventué") << "6319" << "Victorica" << "La Pampa";
+    QTest::newRow("Veinticinco de Mayo") << "8422" << "Maquinchao" << "Río Negro";
+    QTest::newRow("Quebrachos") << "5253" << "Sumampa" << "Santiago del Estero";
+}
+
+// Looks the code up as the company window does and expects the locality,
+// with its province, among the rows found.
+void TestDatabase::postalCodeFindsLocality()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, locality);
+    QFETCH(QString, province);
+    TestSupport::AppFolderFixture folder;
+    Database::open();
+    QSqlQuery q = Database::query(QStringLiteral("SELECT localidad, idprovincia FROM localidades WHERE codigo = ?"), {code});
+    QStringList found;
+    while (q.next()) {
+        QSqlQuery p = Database::query(QStringLiteral("SELECT provincia FROM provincias WHERE idprovincia = ?"), {q.value(1)});
+        QVERIFY(p.next());
+        found << q.value(0).toString() + u'|' + p.value(0).toString();
+    }
+    QVERIFY2(found.contains(locality + u'|' + province), qPrintable(code + u' ' + found.join(u',')));
 }
 
 void TestDatabase::openNeverCreatesAndRejectsNonDatabase()
@@ -319,44 +359,6 @@ void TestDatabase::upgradeOfInstalledDatabase()
     Global::ActualizarEstructura();
     const QStringList columns = columnsOf(QStringLiteral("liquidaciones"));
     QCOMPARE(columns.mid(columns.size() - 2), (QStringList{"COEF", "PAGADOCOEF"}));
-}
-
-void TestDatabase::fillGridEmptyResult()
-{
-    TestSupport::AppFolderFixture folder;
-    Database::open();
-    QTableWidget grid(5, 9);
-    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Nº")));
-    QSqlQuery result = Database::query(QStringLiteral(
-        "select suc as CODIGO, DOMICILIO,  CODPOST, LOCALIDAD, ACTIVA, ID, IDMATRIZ FROM Sucursales where idmatriz = ? order by activa, suc"),
-        {1});
-    Global::LlenarGrilla(result, &grid);
-    QCOMPARE(grid.rowCount(), 1);
-    QCOMPARE(grid.columnCount(), 8);
-    QCOMPARE(grid.item(0, 0)->text(), QStringLiteral("Nº"));
-    QStringList headers;
-    for (int c = 1; c < grid.columnCount(); ++c)
-        headers << grid.item(0, c)->text();
-    // The engine names a plain column as the table declares it.
-    QCOMPARE(headers, (QStringList{"CODIGO", "domicilio", "codpost", "localidad", "activa", "id", "idmatriz"}));
-}
-
-void TestDatabase::fillGridWithNulls()
-{
-    TestSupport::AppFolderFixture folder;
-    Database::open();
-    Database::exec(QStringLiteral("INSERT INTO sucursales (idmatriz, suc, domicilio, codpost, localidad) VALUES (1, 2, 'BELGRANO 55', NULL, 'Salta')"));
-    Database::exec(QStringLiteral("INSERT INTO sucursales (idmatriz, suc, domicilio, codpost, localidad) VALUES (1, 1, NULL, '4400', 'Salta')"));
-    Database::exec(QStringLiteral("INSERT INTO sucursales (idmatriz, suc, domicilio, codpost, localidad) VALUES (2, 9, 'OTRA', '1', 'X')"));
-    QTableWidget grid;
-    QSqlQuery result = Database::query(QStringLiteral("SELECT suc, domicilio, codpost FROM sucursales WHERE idmatriz = ? ORDER BY suc"), {1});
-    Global::LlenarGrilla(result, &grid);
-    QCOMPARE(grid.rowCount(), 3);
-    QCOMPARE(grid.columnCount(), 4);
-    const QStringList row1{grid.item(1, 0)->text(), grid.item(1, 1)->text(), grid.item(1, 2)->text(), grid.item(1, 3)->text()};
-    const QStringList row2{grid.item(2, 0)->text(), grid.item(2, 1)->text(), grid.item(2, 2)->text(), grid.item(2, 3)->text()};
-    QCOMPARE(row1, (QStringList{"1", "1", " ", "4400"}));
-    QCOMPARE(row2, (QStringList{"2", "2", "BELGRANO 55", " "}));
 }
 
 TALVEN_TEST_MAIN(TestDatabase)

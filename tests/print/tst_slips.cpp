@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/RecordingDialogs.h"
+#include "RecordingDialogs.h"
 #include "print/BarcodeDrawing.h"
 #include "print/BarcodeOptions.h"
 #include "print/BranchReport.h"
@@ -11,9 +11,11 @@
 #include "print/PaymentSlip.h"
 #include "print/PrintError.h"
 #include "slipfixture.h"
-#include "util/Clock.h"
+#include "base/Clock.h"
 
+#include <QFontInfo>
 #include <QLocale>
+#include <QSet>
 
 using Item = RecordingSurface::Item;
 
@@ -69,6 +71,10 @@ private slots:
     void barcodeData_data();
     void barcodeData();
     void barcodeDataFailures();
+    void barcodeNumericFields_data();
+    void barcodeNumericFields();
+    void slipTextsDoNotOverlap_data();
+    void slipTextsDoNotOverlap();
     void barcodeDrawing_data();
     void barcodeDrawing();
     void barcodeFailureLeavesPageComplete();
@@ -76,7 +82,10 @@ private slots:
     void branchReport();
     void categoryListPages_data();
     void categoryListPages();
+    void reportHeadingFont_data();
+    void reportHeadingFont();
     void printErrorMessages();
+    void printCommandReportsFailure();
 };
 
 void TestSlips::initTestCase()
@@ -95,7 +104,7 @@ void TestSlips::periodFixedItems_data()
     QTest::newRow("2") << "TALVEN" << 25.0 << 5.0 << 20.0 << true;
     QTest::newRow("3") << "SELLO DEL RECAUDADOR" << 143.0 << 34.0 << 4.0 << true;
     QTest::newRow("4") << "FIRMA Y ACLARACIÓN" << 173.0 << 34.0 << 4.0 << true;
-    QTest::newRow("5") << "FEDERACIÓN DE TRABAJADORES ASOCIADOS" << 25.0 << 12.0 << 10.0 << true;
+    QTest::newRow("5") << "TRABAJADORES ASOCIADOS" << 25.0 << 12.0 << 10.0 << true;
     QTest::newRow("8") << "Centros de Pago Autorizados" << 80.0 << 12.0 << 9.0 << true;
     QTest::newRow("13") << "DECLARACIÓN JURADA DE APORTES SINDICALES" << 6.0 << 27.0 << 7.0 << false;
     QTest::newRow("17") << "CUIT:  " << 6.0 << 38.0 << 8.0 << true;
@@ -345,6 +354,148 @@ void TestSlips::barcodeDataFailures()
     QVERIFY(p.surface.findText(QStringLiteral("ORIGINAL")));
 }
 
+void TestSlips::barcodeNumericFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    // Reference strings worked out by hand from the field table; the acts
+    // slip's act number is 123 unless the row changes it.
+    const QString period = QStringLiteral("409320000000028000181060052007000120012000000004800000961084");
+    const QString acts = QStringLiteral("409320000000028000052500999999000000005000000000250000012337");
+    QTest::newRow("employees, leading zeros") << "empleados" << "000012" << period;
+    QTest::newRow("employees, blanks") << "empleados" << " 12  " << period;
+    QTest::newRow("employees, more zeros than the field") << "empleados" << " 00000000000012" << period;
+    QTest::newRow("employees, wider than the field")
+        << "empleados" << "123456" << "4093200000000280001810600520071234560012000000004800000961082";
+    QTest::newRow("employees, zeros before a wide value")
+        << "empleados" << "000123456" << "4093200000000280001810600520071234560012000000004800000961082";
+    QTest::newRow("month, one digit") << "mes" << "5" << period;
+    QTest::newRow("month, zeros and blank") << "mes" << "0005 " << period;
+    QTest::newRow("year, zero and blank") << "anio" << " 02007" << period;
+    QTest::newRow("deposit, zeros and blanks") << "montoTotal" << " 001810,60 " << period;
+    QTest::newRow("first amount, zeros") << "aPagar05" << "0001200,00" << period;
+    QTest::newRow("second amount, blanks") << "aPagar2" << "  480,00 " << period;
+    QTest::newRow("union dues, zeros") << "cuotaSindical" << "0000096,10" << period;
+    QTest::newRow("act number, leading zeros") << "nroActa" << "0000123" << acts;
+    QTest::newRow("act number, blanks") << "nroActa" << " 12" << "409320000000028000052500999999000000005000000000250000001232";
+    QTest::newRow("act number, zeros only") << "nroActa" << "0000000" << "409320000000028000052500999999000000005000000000250000000037";
+    QTest::newRow("act number, wider than the field")
+        << "nroActa" << "001234567" << "4093200000000280000525009999990000000050000000002500123456739";
+    QTest::newRow("instalment, zeros") << "aPagarActa" << "000500,00" << acts;
+    QTest::newRow("surcharge, blanks") << "pagadoRecargo" << " 25,00 " << acts;
+}
+
+void TestSlips::barcodeNumericFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    PaymentBarcode::PeriodFields p{QStringLiteral("20-00000002-8"), QStringLiteral("1810,60"), QStringLiteral("05"),
+                                   QStringLiteral("2007"), QStringLiteral("12"), QStringLiteral("1200,00"),
+                                   QStringLiteral("480,00"), QStringLiteral("96,10")};
+    QString act = QStringLiteral("123");
+    PaymentBarcode::ActsFields a{QStringLiteral("20-00000002-8"), QStringLiteral("525,00"), QStringLiteral("500,00"),
+                                 QStringLiteral("25,00"), &act};
+    QString* slot = field == QStringLiteral("empleados")       ? &p.empleados
+                    : field == QStringLiteral("mes")           ? &p.mes
+                    : field == QStringLiteral("anio")          ? &p.anio
+                    : field == QStringLiteral("montoTotal")    ? &p.montoTotal
+                    : field == QStringLiteral("aPagar05")      ? &p.aPagar05
+                    : field == QStringLiteral("aPagar2")       ? &p.aPagar2
+                    : field == QStringLiteral("cuotaSindical") ? &p.cuotaSindical
+                    : field == QStringLiteral("nroActa")       ? &act
+                    : field == QStringLiteral("aPagarActa")    ? &a.aPagarActa
+                                                               : &a.pagadoRecargo;
+    *slot = text;
+    const bool actsSlip = slot == &act || slot == &a.aPagarActa || slot == &a.pagadoRecargo;
+    QCOMPARE(actsSlip ? PaymentBarcode::actas(a) : PaymentBarcode::periodo(p), expected);
+    QCOMPARE(*slot, text); // the window's text is left as it was
+
+    // The slip prints the same digits, and the act number as typed.
+    if (field == QStringLiteral("nroActa")) {
+        Printed printed;
+        ActsSlipData d;
+        d.company = periodFixture(false, false).company;
+        d.nroActa = text;
+        d.nroCuota = QStringLiteral("4");
+        d.aPagarActa = QStringLiteral("500,00");
+        d.pagadoRecargo = QStringLiteral("25,00");
+        d.coef = QStringLiteral("0,05");
+        imprimirSlipActas(printed.page, printed.barcode, d);
+        QVERIFY(printed.surface.findText(expected, 1));
+        QVERIFY(printed.surface.findText(QStringLiteral(" Acta Nº ") + text));
+    }
+}
+
+void TestSlips::slipTextsDoNotOverlap_data()
+{
+    QTest::addColumn<bool>("acts");
+    QTest::addColumn<bool>("branches");
+    QTest::addColumn<bool>("surcharge");
+    QTest::newRow("period, branches and surcharge") << false << true << true;
+    QTest::newRow("period, neither") << false << false << false;
+    QTest::newRow("acts, surcharge") << true << false << true;
+    QTest::newRow("acts, no surcharge") << true << false << false;
+}
+
+void TestSlips::slipTextsDoNotOverlap()
+{
+    QFETCH(bool, acts);
+    QFETCH(bool, branches);
+    QFETCH(bool, surcharge);
+    Printed p;
+    if (acts) {
+        ActsSlipData a;
+        a.company = periodFixture(false, false).company;
+        a.nroActa = QStringLiteral("123456");
+        a.nroCuota = QStringLiteral("12");
+        a.aPagarActa = QStringLiteral("123456,78");
+        a.pagadoRecargo = surcharge ? QStringLiteral("6172,84") : QStringLiteral("0,00");
+        a.coef = QStringLiteral("0,05");
+        imprimirSlipActas(p.page, p.barcode, a);
+    } else {
+        imprimirSlipPeriodo(p.page, p.barcode, periodFixture(branches, surcharge));
+    }
+    struct Box {
+        QString text;
+        QRectF rect;
+    };
+    QList<Box> boxes;
+    for (const Item& t : p.surface.texts()) {
+        QFont font(t.family);
+        font.setPointSizeF(t.size);
+        font.setBold(t.bold);
+        boxes << Box{t.text, QRectF(t.x, t.y, p.surface.textWidth(t.text, font), p.surface.lineHeight(font))};
+    }
+    // The federation's name ends before the collection points' box.
+    for (const QString& line : {QStringLiteral("TRABAJADORES ASOCIADOS"), QStringLiteral("LIBRES DE LAS VENTAS Y"),
+                                QStringLiteral("ENTIDADES NACIONALES")}) {
+        int seen = 0;
+        for (const Box& b : boxes)
+            if (b.text == line) {
+                ++seen;
+                QVERIFY2(b.rect.left() == 25 && b.rect.right() <= 79, qPrintable(line));
+            }
+        QCOMPARE(seen, 2);
+    }
+    // Pairs the layout places together on purpose, named by their texts in
+    // the order printed. "TALVEN" (20 pt at y 5) has a line box reaching
+    // y 13, below its capitals (baseline about 11.4), and the name starts at
+    // y 12: the boxes meet, the letters do not.
+    const QSet<std::pair<QString, QString>> intended{{QStringLiteral("TALVEN"), QStringLiteral("TRABAJADORES ASOCIADOS")}};
+    QStringList overlaps;
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+            const QRectF common = boxes[i].rect.intersected(boxes[j].rect);
+            if (common.width() > 1e-6 && common.height() > 1e-6 && !intended.contains({boxes[i].text, boxes[j].text}))
+                overlaps << QStringLiteral("\"%1\" %2,%3 / \"%4\" %5,%6")
+                                .arg(boxes[i].text).arg(boxes[i].rect.x()).arg(boxes[i].rect.y())
+                                .arg(boxes[j].text).arg(boxes[j].rect.x()).arg(boxes[j].rect.y());
+        }
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral("\n"))));
+}
+
 void TestSlips::barcodeDrawing_data()
 {
     QTest::addColumn<int>("dpi");
@@ -516,6 +667,49 @@ void TestSlips::categoryListPages()
     QVERIFY(surface.findText(QStringLiteral("Versión 4.00")));
 }
 
+void TestSlips::reportHeadingFont_data()
+{
+    QTest::addColumn<bool>("categories");
+    QTest::newRow("branch report") << false;
+    QTest::newRow("category list") << true;
+}
+
+void TestSlips::reportHeadingFont()
+{
+    QFETCH(bool, categories);
+    RecordingSurface surface;
+    PageWriter page(surface);
+    if (categories) {
+        imprimirRubros(page, {CategoryRow{QStringLiteral("100000"), QStringLiteral("Rubro")}});
+    } else {
+        BranchReportData d;
+        d.company = periodFixture(true, false).company;
+        d.rows << BranchReportRow{QStringLiteral("1"), QStringLiteral("Salta"), QStringLiteral("2"),
+                                  QStringLiteral("1000,00"), QStringLiteral("10,00"), QStringLiteral("20,00")};
+        d.totalEmpleados = QStringLiteral("2");
+        d.totalRemuneracion = QStringLiteral("1000,00");
+        ImprimirSucVieja(page, d);
+    }
+    const QString family = QString::fromLatin1(ReportHeadingFont);
+    const QStringList heading = {QStringLiteral("TALVEN"), QStringLiteral("Federación de Trabajadores Asociados"),
+                                 QStringLiteral("Libres de las Ventas y"), QStringLiteral("Entidades Nacionales")};
+    for (const QString& text : heading) {
+        const Item* item = surface.findText(text);
+        QVERIFY2(item, qPrintable(text));
+        QCOMPARE(item->family, family);
+        QVERIFY(item->bold);
+        // The face is there: no fallback takes its place.
+        QFont font(item->family);
+        font.setPointSizeF(item->size);
+        font.setBold(true);
+        const QFontInfo resolved(font);
+        QCOMPARE(resolved.family(), family);
+        QVERIFY(resolved.bold());
+    }
+    for (const Item& t : surface.texts())
+        QVERIFY2(!t.family.contains(QStringLiteral("Arial Black")), qPrintable(t.text));
+}
+
 void TestSlips::printErrorMessages()
 {
     RecordingDialogs dialogs;
@@ -525,6 +719,33 @@ void TestSlips::printErrorMessages()
     QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR DE IMPRESION"));
     QCOMPARE(dialogs.calls[0].text, QStringLiteral("Se ha producido un error en la impresión. \r\nNº: 13\r\nDescripción: No coinciden los tipos."));
     QCOMPARE(dialogs.calls[1].text, QStringLiteral("Se ha producido un error en la impresión.\r\nNº: 482\r\nDescripción: Error de impresora."));
+}
+
+void TestSlips::printCommandReportsFailure()
+{
+    // A failure half-way: the page printed so far is ended and the message
+    // shown; the command is told nothing was printed.
+    RecordingDialogs dialogs;
+    RecordingSurface surface;
+    PageWriter page(surface);
+    ActsSlipData a;
+    a.company = periodFixture(false, false).company;
+    a.nroActa = QStringLiteral("12-A");
+    a.aPagarActa = QStringLiteral("500,00");
+    a.pagadoRecargo = QStringLiteral("0,00");
+    BarcodeOptions barcode;
+    QVERIFY(!imprimirOAvisar(page, false, [&] { imprimirSlipActas(page, barcode, a); }));
+    QCOMPARE(surface.documents, 1);
+    QVERIFY(surface.findText(QStringLiteral("ORIGINAL")));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR DE IMPRESION"));
+    QVERIFY(dialogs.calls[0].text.startsWith(QStringLiteral("Se ha producido un error en la impresión.\r\nNº: 13\r\n")));
+
+    // A printed page: true and no message.
+    a.nroActa = QStringLiteral("12");
+    QVERIFY(imprimirOAvisar(page, false, [&] { imprimirSlipActas(page, barcode, a); }));
+    QCOMPARE(surface.documents, 2);
+    QCOMPARE(dialogs.calls.size(), 1);
 }
 
 TALVEN_TEST_MAIN(TestSlips)

@@ -1,14 +1,18 @@
 #include "TestSupport.h"
 
-#include "app/RecordingDialogs.h"
-#include "app/Settings.h"
-#include "app/Twips.h"
+#include "RecordingDialogs.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
 #include "data/Database.h"
 #include "send/Correo.h"
 #include "send/FederationAddress.h"
 #include "send/InformationMessage.h"
 #include "send/SmtpMailSession.h"
-#include "send/frmMetodoEnvio.h"
+#include "app/MailWindows.h"
+#include "app/frmCuentaCorreo.h"
+#include "app/frmMetodoEnvio.h"
+#include "app/frmPadre.h"
+#include "send/MailAddress.h"
 
 #include <QDir>
 #include <QLabel>
@@ -20,13 +24,52 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QComboBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+#include <ctime>
 
 namespace {
 
-// An SMTP server on loopback that keeps each message's bytes in a folder.
+// A certificate for 127.0.0.1, made once per run, that the session trusts.
+struct TestCertificate {
+    QString certificate, key;
+};
+
+const TestCertificate& testCertificate()
+{
+    static QTemporaryDir dir;
+    static TestCertificate made;
+    if (made.certificate.isEmpty()) {
+        const QString cert = dir.filePath(QStringLiteral("servidor.pem"));
+        const QString key = dir.filePath(QStringLiteral("clave.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("/usr/bin/openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                       key, QStringLiteral("-out"), cert});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            qWarning("openssl could not make the test certificate: %s", openssl.readAllStandardError().constData());
+        made = {cert, key};
+    }
+    return made;
+}
+
+struct SinkOptions {
+    bool startTls = false; // offers STARTTLS
+    QString user, password; // requires this login before MAIL
+};
+
+// An SMTP server on loopback (aiosmtpd) that keeps each message's bytes and
+// logs each command it reads, "claro" or "cifrado".
 class SmtpSink {
 public:
-    SmtpSink()
+    explicit SmtpSink(const SinkOptions& options = {}) : options_(options)
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
@@ -38,22 +81,18 @@ public:
 
     void start()
     {
-        server_.setWorkingDirectory(QStringLiteral(TALVEN_SOURCE_DIR "/tests/send"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PYTHONPATH"), QStringLiteral(TALVEN_SOURCE_DIR "/tests/send"));
-        server_.setProcessEnvironment(env);
-        server_.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
-                       QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-c"), QStringLiteral("smtp_sink.Sink"),
-                       folder.path()});
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, port);
-            if (socket.waitForConnected(100))
-                return;
-            QTest::qWait(50);
-        }
-        qWarning("the SMTP server did not start: %s", server_.readAllStandardError().constData());
+        QStringList arguments = {QStringLiteral(TALVEN_SOURCE_DIR "/tests/send/smtp_sink.py"), folder.path(),
+                                 QString::number(port)};
+        if (options_.startTls)
+            arguments << QStringLiteral("--starttls") << testCertificate().certificate << testCertificate().key;
+        if (!options_.user.isEmpty())
+            arguments << QStringLiteral("--login") << options_.user << options_.password;
+        server_.start(QStringLiteral("/usr/bin/python3"), arguments);
+        QByteArray said;
+        while (!said.contains("listo") && server_.waitForReadyRead(10000))
+            said += server_.readAllStandardOutput();
+        if (!said.contains("listo"))
+            qWarning("the SMTP server did not start: %s", server_.readAllStandardError().constData());
     }
 
     void stop()
@@ -79,11 +118,55 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    // Every command line read so far: "claro EHLO ...", "cifrado AUTH PLAIN ...".
+    QStringList commands() const
+    {
+        QFile f(folder.filePath(QStringLiteral("comandos")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     quint16 port = 0;
     QTemporaryDir folder;
 
 private:
+    SinkOptions options_;
     QProcess server_;
+};
+
+// Runs action on each window named `name` that shows, until it answers true
+// (polling; also from inside nested event loops).
+class Watch {
+public:
+    Watch(const QString& name, std::function<bool(QWidget*)> action) : name_(name), action_(std::move(action))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(20);
+    }
+    int shown = 0;
+
+private:
+    void poll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != name_ || !w->isVisible() || w->property("atendida").toBool())
+                continue;
+            if (!w->property("vista").toBool()) {
+                w->setProperty("vista", true);
+                ++shown;
+            }
+            w->setProperty("atendida", true); // no reentry from a nested loop
+            QPointer<QWidget> window = w;
+            const bool done = action_(w);
+            if (window)
+                window->setProperty("atendida", done);
+            return; // the action may have closed other windows
+        }
+    }
+    QString name_;
+    std::function<bool(QWidget*)> action_;
+    QTimer timer_;
 };
 
 QByteArray headerOf(const QByteArray& message, const QByteArray& name)
@@ -99,12 +182,24 @@ QByteArray bodyOf(const QByteArray& message)
     return message.mid(message.indexOf("\r\n\r\n") + 4);
 }
 
-void configureAccount(quint16 port)
+// Stores the account as the dialog would (the password in memory here).
+void configureAccount(quint16 port, MailAccount::Security security = MailAccount::None, const QString& user = QString(),
+                      const QString& password = QString(),
+                      const QString& sender = QStringLiteral("empresa@ejemplo.com.ar"))
 {
-    Settings::write(QStringLiteral("SMTP_SERVIDOR"), QStringLiteral("127.0.0.1"));
-    Settings::write(QStringLiteral("SMTP_PUERTO"), QString::number(port));
-    Settings::write(QStringLiteral("SMTP_SEGURIDAD"), QStringLiteral("0"));
-    Settings::write(QStringLiteral("SMTP_REMITENTE"), QStringLiteral("empresa@ejemplo.com.ar"));
+    MailAccount account;
+    account.server = QStringLiteral("127.0.0.1");
+    account.port = port;
+    account.security = security;
+    account.user = user;
+    account.password = password;
+    account.sender = sender;
+    account.store();
+}
+
+QString send(const QString& address = QStringLiteral("aportes@talven.org.ar"))
+{
+    return Global::EnviarCorreo(address, QStringLiteral("Asunto"), QStringLiteral("Texto\r\n"), true);
 }
 
 // Counts how often the real session signs on.
@@ -140,6 +235,19 @@ private slots:
     void logonDialogKeepsPasswordOutOfSettings();
     void askForTheAddress();
     void sendingDialog();
+    void unsafeAddressSendsNoCommand_data();
+    void unsafeAddressSendsNoCommand();
+    void unsafeAddressRefusedWhereEntered_data();
+    void unsafeAddressRefusedWhereEntered();
+    void accountDefaultsToStartTls();
+    void passwordNeverInClear_data();
+    void passwordNeverInClear();
+    void dateHeaderIsRfc5322_data();
+    void dateHeaderIsRfc5322();
+    void cancelStopsASilentServer();
+    void accountShownAgainAfterRefusedSignOn_data();
+    void accountShownAgainAfterRefusedSignOn();
+    void accountFromTheMenu();
 
 private:
     std::unique_ptr<TestSupport::AppFolderFixture> folder_;
@@ -149,6 +257,7 @@ private:
 void TestSend::init()
 {
     TestSupport::clearSettings();
+    MailWindows::install();
     folder_ = std::make_unique<TestSupport::AppFolderFixture>();
     Database::open();
     const QString insert = QStringLiteral("INSERT INTO sucursales (id, idmatriz, suc, domicilio, codpost, localidad) VALUES (?, 1, ?, ?, ?, ?)");
@@ -158,6 +267,9 @@ void TestSend::init()
     session_.signedOn = false;
     session_.signOns = 0;
     setMailSession(&session_);
+    SmtpMailSession::setTrustedCertificates(testCertificate().certificate);
+    configureAccount(25); // clears the password kept in memory by an earlier test
+    TestSupport::clearSettings();
     Global::SetCorreoTalven(QStringLiteral("aportes@talven.org.ar"));
     QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
 }
@@ -262,7 +374,7 @@ void TestSend::composeWindowCanChangeOrCancel()
     SmtpSink sink;
     configureAccount(sink.port);
     QString shownSubject;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         shownSubject = modal->findChild<QLineEdit*>(QStringLiteral("txtAsunto"))->text();
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
     });
@@ -273,7 +385,7 @@ void TestSend::composeWindowCanChangeOrCancel()
     QCOMPARE(cancelled, QStringLiteral("Error No: 32001\r\nDescripción: El usuario canceló el envío del mensaje."));
     QVERIFY(sink.messages().isEmpty());
 
-    TestSupport::onNextModal([](QWidget* modal) {
+    const auto modal2 = TestSupport::onNextModal([](QWidget* modal) {
         modal->findChild<QLineEdit*>(QStringLiteral("txtAsunto"))->setText(QStringLiteral("Asunto cambiado"));
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdEnviar")), Qt::LeftButton);
     });
@@ -285,12 +397,13 @@ void TestSend::composeWindowCanChangeOrCancel()
 
 void TestSend::logonDialogKeepsPasswordOutOfSettings()
 {
-    SmtpSink sink;
+    SmtpSink sink({true, QStringLiteral("empresa"), QStringLiteral("secreto-Ñ-123")});
     bool asked = false;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal3 = TestSupport::onNextModal([&](QWidget* modal) {
         asked = modal->objectName() == QStringLiteral("frmCuentaCorreo");
         modal->findChild<QLineEdit*>(QStringLiteral("txtServidor"))->setText(QStringLiteral("127.0.0.1"));
         modal->findChild<QSpinBox*>(QStringLiteral("txtPuerto"))->setValue(sink.port);
+        modal->findChild<QLineEdit*>(QStringLiteral("txtUsuario"))->setText(QStringLiteral("empresa"));
         modal->findChild<QLineEdit*>(QStringLiteral("txtClave"))->setText(QStringLiteral("secreto-Ñ-123"));
         modal->findChild<QLineEdit*>(QStringLiteral("txtRemitente"))->setText(QStringLiteral("empresa@ejemplo.com.ar"));
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
@@ -357,11 +470,346 @@ void TestSend::sendingDialog()
     QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(dialog.Label1->text().startsWith(QStringLiteral("El envío de este correo electrónico permite")));
     QCOMPARE(dialog.cmdAceptar->text(), QStringLiteral("&Aceptar"));
-    TestSupport::onNextModal([](QWidget* modal) {
+    const auto modal4 = TestSupport::onNextModal([](QWidget* modal) {
         QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
     });
     dialog.exec();
     QVERIFY(dialog.OK);
+}
+
+void TestSend::unsafeAddressSendsNoCommand_data()
+{
+    QTest::addColumn<QString>("recipient");
+    QTest::addColumn<QString>("sender");
+    const QString recipient = QStringLiteral("aportes@talven.org.ar");
+    const QString sender = QStringLiteral("empresa@ejemplo.com.ar");
+    QTest::newRow("recipient with CR LF and a command")
+        << QStringLiteral("aportes@talven.org.ar>\r\nRCPT TO:<intruso@malo.com") << sender;
+    QTest::newRow("recipient with LF and a command")
+        << QStringLiteral("aportes@talven.org.ar>\nRCPT TO:<intruso@malo.com") << sender;
+    QTest::newRow("sender with CR LF and a command")
+        << recipient << QStringLiteral("empresa@ejemplo.com.ar>\r\nRCPT TO:<intruso@malo.com");
+    QTest::newRow("recipient with angle brackets") << QStringLiteral("aportes@talven.org.ar><intruso@malo.com") << sender;
+    QTest::newRow("recipient with a blank") << QStringLiteral("aportes@talven.org.ar NOTIFY=NEVER") << sender;
+    QTest::newRow("sender with a tab") << recipient << QStringLiteral("empresa@ejemplo.com.ar\tSIZE=1");
+    QTest::newRow("recipient with NUL") << QStringLiteral("aportes@talven.org.ar") + QChar(0) + QStringLiteral("x") << sender;
+}
+
+void TestSend::unsafeAddressSendsNoCommand()
+{
+    QFETCH(QString, recipient);
+    QFETCH(QString, sender);
+    SmtpSink sink;
+    configureAccount(sink.port, MailAccount::None, QString(), QString(), sender);
+    const QString refused = send(recipient);
+    QVERIFY2(refused.startsWith(QStringLiteral("Error No: 32004\r\nDescripción: La dirección del ")), qPrintable(refused));
+    QCOMPARE(sink.commands(), QStringList());
+    QVERIFY(sink.messages().isEmpty());
+
+    // The same server, signed on afresh with a clean account, gets one recipient.
+    configureAccount(sink.port);
+    session_.signedOn = false;
+    QCOMPARE(send(), QString());
+    const QStringList commands = sink.commands();
+    QCOMPARE(commands.filter(QRegularExpression(QStringLiteral("^\\w+ MAIL"))).size(), 1);
+    QVERIFY(commands.filter(QRegularExpression(QStringLiteral("^\\w+ MAIL")))[0].startsWith(
+        QStringLiteral("claro MAIL FROM:<empresa@ejemplo.com.ar>")));
+    QCOMPARE(commands.filter(QRegularExpression(QStringLiteral("^\\w+ RCPT"))),
+             QStringList(QStringLiteral("claro RCPT TO:<aportes@talven.org.ar>")));
+}
+
+void TestSend::unsafeAddressRefusedWhereEntered_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("CR LF and a command") << QStringLiteral("aportes@talven.org.ar>\r\nRCPT TO:<intruso@malo.com");
+    QTest::newRow("angle brackets") << QStringLiteral("aportes@talven.org.ar><intruso@malo.com");
+    QTest::newRow("blank") << QStringLiteral("aportes @talven.org.ar");
+    QTest::newRow("no-break space") << QStringLiteral("aportes\u00A0@talven.org.ar");
+    QTest::newRow("DEL") << QStringLiteral("aportes\x7F@talven.org.ar");
+}
+
+void TestSend::unsafeAddressRefusedWhereEntered()
+{
+    QFETCH(QString, address);
+    const QString forbidden = QString::fromUtf8(MailAddress::ForbiddenMessage);
+    RecordingDialogs dialogs;
+
+    // The federation's address, through the menu: refused, asked again.
+    dialogs.answers << address << QStringLiteral("nueva@talven.org.ar");
+    Global::PedirCorreo();
+    QCOMPARE(dialogs.calls.size(), 3);
+    QCOMPARE(dialogs.calls[1].icon, MessageIcon::Warning);
+    QCOMPARE(dialogs.calls[1].title, QStringLiteral("ERROR"));
+    QCOMPARE(dialogs.calls[1].text, forbidden);
+    QCOMPARE(Settings::read(QStringLiteral("CORREO")), QStringLiteral("nueva@talven.org.ar"));
+
+    // The account's sender: the dialog stays open until it is corrected.
+    dialogs.calls.clear();
+    MailAccount account;
+    account.server = QStringLiteral("127.0.0.1");
+    account.sender = address;
+    frmCuentaCorreo dialog(account);
+    dialog.cmdAceptar->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].text, forbidden);
+    dialog.txtRemitente->setText(QStringLiteral("empresa@ejemplo.com.ar"));
+    dialog.cmdAceptar->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    // The compose window's recipient.
+    dialogs.calls.clear();
+    QString to = QStringLiteral("aportes@talven.org.ar"), subject = QStringLiteral("Asunto"), text = QStringLiteral("T\r\n");
+    const auto modal9 = TestSupport::onNextModal([&](QWidget* modal) {
+        modal->findChild<QLineEdit*>(QStringLiteral("txtPara"))->setText(address);
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdEnviar")), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    });
+    QVERIFY(!MailWindows().confirmMessage(to, subject, text));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].text, forbidden);
+}
+
+void TestSend::accountDefaultsToStartTls()
+{
+    const MailAccount stored = MailAccount::load();
+    QCOMPARE(stored.security, MailAccount::StartTls);
+    QCOMPARE(stored.port, 587);
+    frmCuentaCorreo dialog(stored);
+    QCOMPARE(dialog.cboSeguridad->currentText(), QStringLiteral("STARTTLS"));
+    QVERIFY(dialog.lblSeguridad->text().contains(QStringLiteral("«Ninguna»")));
+    dialog.txtUsuario->setText(QStringLiteral("empresa"));
+    dialog.txtClave->setText(QStringLiteral("clave"));
+    dialog.cboSeguridad->setCurrentIndex(MailAccount::None);
+    QVERIFY(!dialog.txtUsuario->isEnabled());
+    QVERIFY(!dialog.txtClave->isEnabled());
+    QCOMPARE(dialog.txtPuerto->value(), 25);
+    QCOMPARE(dialog.account().user, QString());
+    QCOMPARE(dialog.account().password, QString());
+}
+
+void TestSend::passwordNeverInClear_data()
+{
+    QTest::addColumn<bool>("serverTls");
+    QTest::addColumn<bool>("serverLogin");
+    QTest::addColumn<int>("security");
+    QTest::addColumn<bool>("delivered");
+    QTest::addColumn<bool>("signedOn");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("STARTTLS: encrypted before AUTH") << true << true << int(MailAccount::StartTls) << true << true << QString();
+    QTest::newRow("Ninguna with a user, open server") << true << false << int(MailAccount::None) << true << false << QString();
+    QTest::newRow("Ninguna with a user, server wants a login")
+        << true << true << int(MailAccount::None) << false << false
+        << QStringLiteral("Error No: 55\r\nDescripción: El servidor de correo exige iniciar sesión");
+    QTest::newRow("STARTTLS asked, not offered")
+        << false << true << int(MailAccount::StartTls) << false << false
+        << QStringLiteral("Error No: 64\r\nDescripción: El servidor de correo no ofrece una conexión segura");
+}
+
+void TestSend::passwordNeverInClear()
+{
+    QFETCH(bool, serverTls);
+    QFETCH(bool, serverLogin);
+    QFETCH(int, security);
+    QFETCH(bool, delivered);
+    QFETCH(bool, signedOn);
+    QFETCH(QString, error);
+    SmtpSink sink({serverTls, serverLogin ? QStringLiteral("empresa") : QString(), QStringLiteral("clave-buena")});
+    configureAccount(sink.port, MailAccount::Security(security), QStringLiteral("empresa"), QStringLiteral("clave-buena"));
+    const QString result = send();
+    QVERIFY2(result.startsWith(error), qPrintable(result));
+    QCOMPARE(result.isEmpty(), delivered);
+    QCOMPARE(sink.messages().size(), delivered ? 1 : 0);
+
+    const QStringList commands = sink.commands();
+    QVERIFY(!commands.isEmpty());
+    QCOMPARE(commands.filter(QRegularExpression(QStringLiteral("^claro AUTH"))), QStringList());
+    QCOMPARE(commands.filter(QRegularExpression(QStringLiteral("^cifrado AUTH PLAIN"))).size(), signedOn ? 1 : 0);
+    if (security == MailAccount::StartTls && delivered) {
+        // Only the greeting and STARTTLS itself in clear.
+        QCOMPARE(commands.filter(QRegularExpression(QStringLiteral("^claro"))).size(), 2);
+        QVERIFY(commands[0].startsWith(QStringLiteral("claro EHLO ")));
+        QCOMPARE(commands[1], QStringLiteral("claro STARTTLS"));
+    }
+}
+
+void TestSend::dateHeaderIsRfc5322_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QByteArray>("offset");
+    QTest::newRow("UTC") << QByteArray("UTC") << QByteArray("+0000");
+    QTest::newRow("Buenos Aires") << QByteArray("America/Argentina/Buenos_Aires") << QByteArray("-0300");
+    QTest::newRow("half-hour zone") << QByteArray("Asia/Kolkata") << QByteArray("+0530");
+    QTest::newRow("quarter-hour zone with summer time") << QByteArray("Pacific/Chatham") << QByteArray();
+}
+
+void TestSend::dateHeaderIsRfc5322()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QByteArray, offset);
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    qputenv("TZ", zone);
+    tzset();
+
+    SmtpSink sink;
+    configureAccount(sink.port);
+    const QDateTime before = QDateTime::currentDateTime();
+    QCOMPARE(send(), QString());
+    const QDateTime after = QDateTime::currentDateTime();
+    const QByteArray date = headerOf(sink.message(0), "Date");
+    if (!offset.isEmpty())
+        QVERIFY2(date.endsWith(' ' + offset), date.constData());
+
+    // Python's mail parser reads it back; its formatter writes the same text.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import email.utils, sys\n"
+                                 "d = email.utils.parsedate_to_datetime(sys.argv[1])\n"
+                                 "print(int(d.timestamp()), int(d.utcoffset().total_seconds()), email.utils.format_datetime(d))\n"),
+                  QString::fromLatin1(date)});
+    QVERIFY(python.waitForFinished(10000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QString parsed = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    const QStringList fields = parsed.split(u' ');
+    QVERIFY2(fields.size() > 2, qPrintable(parsed));
+    const qint64 sent = fields[0].toLongLong();
+    QVERIFY2(sent >= before.toSecsSinceEpoch() && sent <= after.toSecsSinceEpoch(), qPrintable(parsed));
+    QCOMPARE(fields[1].toInt(), before.offsetFromUtc());
+    QCOMPARE(fields.mid(2).join(u' '), QString::fromLatin1(date));
+}
+
+void TestSend::cancelStopsASilentServer()
+{
+    // Accepts connections and never says a word.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    configureAccount(silent.serverPort());
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    QString label, button;
+    int ticksAtShow = -1;
+    Watch progress(QStringLiteral("frmEnviando"), [&](QWidget* w) {
+        if (ticksAtShow < 0) {
+            ticksAtShow = ticks;
+            label = w->findChild<QLabel*>()->text();
+            button = w->findChild<QPushButton*>()->text();
+        }
+        // Cancel once the transfer is connected and the window has kept running.
+        if (!silent.hasPendingConnections() || ticks < ticksAtShow + 10)
+            return false;
+        QTest::mouseClick(w->findChild<QPushButton*>(), Qt::LeftButton);
+        return true;
+    });
+    const QString mensaje = enviarInformacion({QStringLiteral("S"), QStringLiteral("T\r\n")});
+    QCOMPARE(progress.shown, 1);
+    QCOMPARE(label, QStringLiteral("Enviando la información a TALVEN..."));
+    QCOMPARE(button, QStringLiteral("Cancelar"));
+    QCOMPARE(mensaje, QStringLiteral("Se ha producido un error al enviar el mensaje. -\r\nError No: 32001\r\n"
+                                     "Descripción: El usuario canceló el envío del mensaje."));
+}
+
+void TestSend::accountShownAgainAfterRefusedSignOn_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("firstAsks");
+    QTest::addColumn<bool>("firstSent");
+    QTest::addColumn<bool>("secondAsks");
+    QTest::newRow("wrong password") << QStringLiteral("clave-mala") << false << false << true;
+    QTest::newRow("right password") << QStringLiteral("clave-buena") << false << true << false;
+    QTest::newRow("no password at hand") << QString() << true << true << false;
+}
+
+void TestSend::accountShownAgainAfterRefusedSignOn()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, firstAsks);
+    QFETCH(bool, firstSent);
+    QFETCH(bool, secondAsks);
+    SmtpSink sink({true, QStringLiteral("empresa"), QStringLiteral("clave-buena")});
+    configureAccount(sink.port, MailAccount::StartTls, QStringLiteral("empresa"), password);
+    QStringList filled;
+    Watch account(QStringLiteral("frmCuentaCorreo"), [&](QWidget* w) {
+        auto* dialog = static_cast<frmCuentaCorreo*>(w);
+        filled << QStringList{dialog->txtServidor->text(), QString::number(dialog->txtPuerto->value()),
+                              dialog->cboSeguridad->currentText(), dialog->txtUsuario->text(), dialog->txtRemitente->text()}
+                      .join(u'|');
+        dialog->txtClave->setText(QStringLiteral("clave-buena"));
+        QTest::mouseClick(dialog->cmdAceptar, Qt::LeftButton);
+        return true;
+    });
+
+    const QString first = send();
+    QCOMPARE(account.shown, firstAsks ? 1 : 0);
+    QCOMPARE(first.isEmpty(), firstSent);
+    if (!firstSent)
+        QVERIFY2(first.startsWith(QStringLiteral("Error No: 67\r\nDescripción: El servidor de correo rechazó el usuario o "
+                                                 "la contraseña.")),
+                 qPrintable(first));
+
+    // The next sendings, in a new run: the account is asked for only after a refusal.
+    SmtpMailSession nextRun;
+    setMailSession(&nextRun);
+    QCOMPARE(send(), QString());
+    QCOMPARE(account.shown, (firstAsks ? 1 : 0) + (secondAsks ? 1 : 0));
+    QCOMPARE(send(), QString());
+    QCOMPARE(account.shown, (firstAsks ? 1 : 0) + (secondAsks ? 1 : 0));
+    QCOMPARE(sink.messages().size(), firstSent ? 3 : 2);
+    const QString stored = QStringLiteral("127.0.0.1|%1|STARTTLS|empresa|empresa@ejemplo.com.ar").arg(sink.port);
+    QCOMPARE(filled, QStringList(account.shown, stored));
+}
+
+void TestSend::accountFromTheMenu()
+{
+    SmtpSink sink({true, QStringLiteral("empresa"), QStringLiteral("clave-buena")});
+    configureAccount(sink.port, MailAccount::StartTls, QStringLiteral("empresa"), QStringLiteral("clave-mala"));
+    RecordingDialogs dialogs;
+    QString filled;
+    Watch account(QStringLiteral("frmCuentaCorreo"), [&](QWidget* w) {
+        auto* dialog = static_cast<frmCuentaCorreo*>(w);
+        filled = QStringList{dialog->txtServidor->text(), QString::number(dialog->txtPuerto->value()),
+                             dialog->cboSeguridad->currentText(), dialog->txtUsuario->text(), dialog->txtClave->text(),
+                             dialog->txtRemitente->text()}
+                     .join(u'|');
+        QTest::mouseClick(dialog->cmdProbar, Qt::LeftButton);
+        dialog->txtClave->setText(QStringLiteral("clave-buena"));
+        QTest::mouseClick(dialog->cmdProbar, Qt::LeftButton);
+        dialog->txtRemitente->setText(QStringLiteral("otra@ejemplo.com.ar"));
+        QTest::mouseClick(dialog->cmdAceptar, Qt::LeftButton);
+        return true;
+    });
+    frmPadre window;
+    window.menuEntry(QStringLiteral("mnuCuentaCorreo"))->trigger();
+    QCOMPARE(account.shown, 1);
+    QCOMPARE(filled, QStringLiteral("127.0.0.1|%1|STARTTLS|empresa|clave-mala|empresa@ejemplo.com.ar").arg(sink.port));
+
+    // "Probar" signed on twice, reported each outcome, and sent nothing.
+    QCOMPARE(dialogs.calls.size(), 2);
+    QCOMPARE(dialogs.calls[0].icon, MessageIcon::Error);
+    QVERIFY2(dialogs.calls[0].text.startsWith(QStringLiteral("No se pudo iniciar la sesión en el servidor de correo. -\r\n"
+                                                             "Error No: 67\r\n")),
+             qPrintable(dialogs.calls[0].text));
+    QCOMPARE(dialogs.calls[1].icon, MessageIcon::Information);
+    QCOMPARE(dialogs.calls[1].text, QStringLiteral("El servidor de correo aceptó el usuario y la contraseña. No se envió "
+                                                   "ningún mensaje."));
+    QCOMPARE(sink.commands().filter(QRegularExpression(QStringLiteral("^cifrado AUTH PLAIN"))).size(), 2);
+    QCOMPARE(sink.commands().filter(QRegularExpression(QStringLiteral("^\\w+ (MAIL|RCPT|DATA)"))), QStringList());
+    QVERIFY(sink.messages().isEmpty());
+
+    // The accepted account is the one the next sending uses, without asking.
+    QCOMPARE(send(), QString());
+    QCOMPARE(account.shown, 1);
+    QCOMPARE(sink.envelope(0), QStringLiteral("otra@ejemplo.com.ar\naportes@talven.org.ar\n"));
 }
 
 TALVEN_TEST_MAIN(TestSend)

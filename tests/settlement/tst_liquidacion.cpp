@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "app/RecordingDialogs.h"
+#include "RecordingDialogs.h"
 #include "data/Database.h"
 #include "settlement/Liquidacion.h"
-#include "settlement/frmParam.h"
+#include "app/frmParam.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,14 +1,14 @@
 #include "TestSupport.h"
 
-#include "app/AppFolder.h"
-#include "app/Installation.h"
-#include "app/UserDialogs.h"
+#include "base/AppFolder.h"
+#include "base/Installation.h"
+#include "base/UserDialogs.h"
 #include "data/Database.h"
 
-#include <QApplication>
+#include <QCryptographicHash>
+#include <QSqlQuery>
 #include <QFile>
 #include <QSettings>
-#include <QTimer>
 
 namespace {
 
@@ -82,22 +82,43 @@ AppFolderFixture::~AppFolderFixture()
     AppFolder::setPath(QString());
 }
 
-void onNextModal(std::function<void(QWidget*)> action, int waitMs)
+int addCompany(const QString& cuit, const QString& name, bool branches)
 {
-    auto* timer = new QTimer;
-    auto remaining = std::make_shared<int>(waitMs / 20);
-    QObject::connect(timer, &QTimer::timeout, [timer, remaining, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        } else if (--*remaining <= 0) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(20);
+    return Database::query(QStringLiteral("insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, "
+                                          "codprov, sucursales, fisica, codrubro) values (?, ?, 'MITRE', '10', '4400', "
+                                          "'Salta', 'Salta', ?, 0, '471110')"),
+                           {cuit, name, branches ? -1 : 0})
+        .lastInsertId()
+        .toInt();
+}
+
+int addPayment(int company, int mes, int anio, int rect, int numerador, bool acts, const QVariant& surcharge)
+{
+    return Database::query(QStringLiteral("insert into liquidaciones (idmatriz, mes, anio, orig_rect, numerador, extraord, "
+                                          "totalempleados, total_remuneracion, importepagado05, importeacta, "
+                                          "otros_importeapagar_credito, importepagado2, pagadocoef) "
+                                          "values (?, ?, ?, ?, ?, ?, 12, 240000, 1200, 10, 96.1, 480, ?)"),
+                           {company, mes, anio, rect, numerador, acts ? -1 : 0, surcharge})
+        .lastInsertId()
+        .toInt();
+}
+
+int rowCount(const QString& table)
+{
+    // Table names come from the tests themselves.
+    QSqlQuery q = Database::query(QStringLiteral("select count(*) from ") + table);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+bool peersRequired()
+{
+    return qEnvironmentVariableIsSet("TALVEN_PEERS_REQUIRED");
 }
 
 } // namespace TestSupport

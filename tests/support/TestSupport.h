@@ -2,6 +2,13 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
+#ifdef TALVEN_TEST_UI
+#include <QApplication>
+#else
+#include <QGuiApplication>
+#endif
+#include <functional>
+#include <memory>
 
 // Shared ground for the tests: a private settings store, a temporary
 // application folder holding a copy of the installed database.
@@ -28,17 +35,69 @@ private:
 // The pristine installed database built from db/.
 QString installedDatabase();
 
+// Fixtures on the open connection.
+// A company row; returns its id.
+int addCompany(const QString& cuit, const QString& name, bool branches = false);
+// A saved payment of the company with fixed figures (12 employees, 240000
+// payroll, 1200 at 0.5 %, 10 acts, 96.1 credit, 480 at 2 %); returns its id.
+int addPayment(int company, int mes, int anio, int rect, int numerador, bool acts = false,
+               const QVariant& surcharge = QVariant());
+// Rows of a table through the program's connection.
+int rowCount(const QString& table);
+// SHA-256 of a file's bytes (empty when it cannot be read).
+QByteArray digest(const QString& path);
+
+// For tests that need a real peer (the CUPS queue, a private mount, ...):
+// under test.sh, which sets TALVEN_PEERS_REQUIRED, a missing peer fails the
+// test; elsewhere it is skipped.
+bool peersRequired();
+
+#ifdef TALVEN_TEST_UI
 // Runs action on the next modal dialog that opens (polling), from inside its
-// event loop; gives up silently after the wait.
-void onNextModal(std::function<void(QWidget*)> action, int waitMs = 5000);
+// event loop. A dialog that a failed check left open is closed, so the test
+// ends instead of waiting for a person. When the returned watch goes out of
+// scope without a dialog having come (and one was required), the test fails.
+class ModalWatch {
+public:
+    ModalWatch(std::function<void(QWidget*)> action, int waitMs, bool required);
+    ~ModalWatch();
+    ModalWatch(const ModalWatch&) = delete;
+    ModalWatch& operator=(const ModalWatch&) = delete;
+    bool came() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    bool required_;
+};
+[[nodiscard]] std::unique_ptr<ModalWatch> onNextModal(std::function<void(QWidget*)> action, int waitMs = 5000,
+                                                      bool required = true);
+
+#endif
 
 } // namespace TestSupport
+
+#ifdef TALVEN_TEST_UI
+using TalvenTestApplication = QApplication;
+#else
+// The engine's tests run without widgets.
+using TalvenTestApplication = QGuiApplication;
+#endif
+
+#define TALVEN_NEED_PEER(available, what)                                                                              \
+    do {                                                                                                               \
+        if (!(available)) {                                                                                            \
+            if (TestSupport::peersRequired())                                                                          \
+                QFAIL("missing peer: " what);                                                                          \
+            QSKIP("needs " what);                                                                                      \
+        }                                                                                                              \
+    } while (false)
 
 #define TALVEN_TEST_MAIN(TestClass)                                                                                    \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         TestSupport::prepareProcess();                                                                                 \
-        QApplication app(argc, argv);                                                                                  \
+        TalvenTestApplication app(argc, argv);                                                                                  \
         TestClass test;                                                                                                \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \

@@ -1,7 +1,8 @@
 #include "TestSupport.h"
 
-#include "app/RecordingDialogs.h"
-#include "util/Fields.h"
+#include "RecordingDialogs.h"
+#include "ui/Fields.h"
+#include "ui/NumericFields.h"
 #include "util/NumericText.h"
 
 #include <QApplication>

@@ -7,10 +7,6 @@ class QLineEdit;
 // The behaviours that the windows give their text fields, wired once here.
 namespace Fields {
 
-// "Número no válido." (warning icon, title "ERROR"): an amount beyond the
-// money range, at a field or in a computation.
-void showInvalidNumber();
-
 // Amount: whole text selected on entry; typed keys through
 // FiltroTeclaDecimal ("," and "." type the system separator); on each
 // change ValorSiVacio with "0.00" formatted, then LimpiarDecimal; on

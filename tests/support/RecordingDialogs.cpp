@@ -1,4 +1,4 @@
-#include "app/RecordingDialogs.h"
+#include "RecordingDialogs.h"
 
 RecordingDialogs::RecordingDialogs()
 {

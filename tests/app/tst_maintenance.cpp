@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
-#include "app/AppFolder.h"
-#include "app/AppState.h"
-#include "app/ChildWindows.h"
-#include "app/RecordingDialogs.h"
-#include "app/RunControl.h"
-#include "app/Settings.h"
+#include "base/AppFolder.h"
+#include "ui/AppState.h"
+#include "ui/ChildWindows.h"
+#include "RecordingDialogs.h"
+#include "base/RunControl.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/frmBackUp.h"
 #include "app/frmPadre.h"
@@ -257,7 +257,7 @@ void TestMaintenance::backupThroughTheDialog()
     ChildWindows::open<Probe>(window.mdiArea(), [] { return new Probe; });
     RecordingDialogs dialogs;
     QString label, highlighted;
-    TestSupport::onNextModal([&](QWidget* modal) {
+    const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<frmBackUp*>(modal);
         QVERIFY(dialog);
         label = dialog->Label1->text();
@@ -280,7 +280,7 @@ void TestMaintenance::backupThroughTheDialog()
 
     // A second copy replaces the first without a question.
     addCompany(QStringLiteral("30-12345678-1"));
-    TestSupport::onNextModal([](QWidget* modal) {
+    const auto modal2 = TestSupport::onNextModal([](QWidget* modal) {
         QTest::mouseClick(qobject_cast<frmBackUp*>(modal)->cmdUpdate, Qt::LeftButton);
     });
     window.menuEntry(QStringLiteral("mnuBackUP"))->trigger();
@@ -323,8 +323,7 @@ void TestMaintenance::backupToFolderThatRefusesWrites()
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath(QStringLiteral("protegida"));
     QVERIFY(QDir().mkpath(target));
-    if (!refuseWrites(target, true))
-        QSKIP("this file system cannot refuse writes to root");
+    TALVEN_NEED_PEER(refuseWrites(target, true), "a file system that can refuse writes to root (chattr +i)");
     Calls calls;
     RecordingDialogs dialogs;
     const bool copied = calls.maintenance.copyTo(target + QStringLiteral("/talven.fys"));
@@ -347,8 +346,7 @@ void TestMaintenance::backupToReadOnlyOrFullVolume()
     const QString full = mounts.filePath(QStringLiteral("chico"));
     QVERIFY(QDir().mkpath(readOnly));
     QVERIFY(QDir().mkpath(full));
-    if (!mountSmallVolume(readOnly, "ro,size=64k") || !mountSmallVolume(full, "size=16k"))
-        QSKIP("no private mounts on this machine");
+    TALVEN_NEED_PEER(mountSmallVolume(readOnly, "ro,size=64k") && mountSmallVolume(full, "size=16k"), "private mounts (unshare)");
     Calls calls;
     RecordingDialogs dialogs;
     frmBackUp dialog(calls.maintenance);

@@ -1,7 +1,7 @@
-#include "app/RunControl.h"
+#include "base/RunControl.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <QGuiApplication>
+#include <QWindow>
 
 namespace {
 bool ended = false;
@@ -15,8 +15,8 @@ void endRun()
     if (qApp) {
         // Close modal loops first so that every exec() returns; quit()
         // only acts once the main loop runs (main checks the flag before).
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isModal() && w->isVisible())
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->modality() != Qt::NonModal && w->isVisible())
                 w->close();
         QCoreApplication::quit();
     }

@@ -1,6 +1,4 @@
-#include "app/UserDialogs.h"
-
-#include "app/Installation.h"
+#include "ui/QtUserDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,8 +8,6 @@
 #include <QPushButton>
 
 namespace {
-
-UserDialogs* installed = nullptr;
 
 QWidget* owner()
 {
@@ -33,24 +29,6 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 }
 
 } // namespace
-
-void UserDialogs::plain(const QString& text)
-{
-    message(MessageIcon::None, QString::fromUtf8(Installation::AppTitle), text);
-}
-
-UserDialogs& dialogs()
-{
-    static QtUserDialogs real;
-    return installed ? *installed : real;
-}
-
-UserDialogs* setDialogs(UserDialogs* replacement)
-{
-    UserDialogs* previous = installed;
-    installed = replacement;
-    return previous;
-}
 
 void QtUserDialogs::message(MessageIcon icon, const QString& title, const QString& text)
 {

@@ -8,8 +8,10 @@ inline constexpr char VersionText[] = "Versión 4.01";
 inline constexpr char PrintedVersionText[] = "Versión 4.00";
 inline constexpr char MainCaption[] = "Sistema de Aportes Sindicales - TALVEN Versión 4.01";
 
-// The federation's full name, three lines, for the printed forms.
-inline constexpr char FederationLine1Caps[] = "FEDERACIÓN DE TRABAJADORES ASOCIADOS";
+// The federation's full name, three lines, for the printed forms. On the
+// slips each line must end before the box at x 79 mm (Arial 10 bold), so
+// the capitals name the federation by the words of its initials alone.
+inline constexpr char FederationLine1Caps[] = "TRABAJADORES ASOCIADOS";
 inline constexpr char FederationLine2Caps[] = "LIBRES DE LAS VENTAS Y";
 inline constexpr char FederationLine3Caps[] = "ENTIDADES NACIONALES";
 inline constexpr char FederationLine1[] = "Federación de Trabajadores Asociados";

@@ -1,4 +1,4 @@
-#include "app/Printers.h"
+#include "ui/Printers.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

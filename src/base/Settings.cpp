@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "base/Settings.h"
 
-#include "app/Installation.h"
+#include "base/Installation.h"
 
 #include <QSettings>
 

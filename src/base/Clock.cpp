@@ -1,4 +1,4 @@
-#include "util/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 QDate& fixedDate()

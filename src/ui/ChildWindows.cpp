@@ -1,8 +1,10 @@
-#include "app/ChildWindows.h"
+#include "ui/ChildWindows.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +40,28 @@ private:
     bool restoring_ = false;
 };
 
+// A window that closes itself ("&Cerrar") takes its frame along.
+class FrameCloser : public QObject {
+public:
+    FrameCloser(QMdiSubWindow* sub, QWidget* window) : QObject(sub), sub_(sub), window_(window) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            // Decided after the window's own close handler, which may refuse.
+            QTimer::singleShot(0, this, [this] {
+                if (sub_ && window_ && !window_->isVisible() && sub_->isVisible())
+                    sub_->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QWidget> window_;
+};
+
 } // namespace
 
 namespace ChildWindows {
@@ -51,6 +75,7 @@ QMdiSubWindow* addFixed(QMdiArea* area, QWidget* window)
     auto* keeper = new FixedPlace(sub);
     sub->setGeometry(keeper->target());
     sub->installEventFilter(keeper);
+    window->installEventFilter(new FrameCloser(sub, window));
     return sub;
 }
 

@@ -1,10 +1,10 @@
-#include "app/frmSelImpr.h"
-#include "app/Widgets.h"
+#include "ui/frmSelImpr.h"
+#include "ui/Widgets.h"
 
-#include "app/Printers.h"
-#include "app/RunControl.h"
-#include "app/Settings.h"
-#include "app/UserDialogs.h"
+#include "ui/Printers.h"
+#include "base/RunControl.h"
+#include "base/Settings.h"
+#include "base/UserDialogs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,7 +1,9 @@
-#include "util/Fields.h"
+#include "ui/Fields.h"
 
-#include "app/UserDialogs.h"
+#include "base/UserDialogs.h"
+#include "data/DataErrorMessage.h"
 #include "util/Money.h"
+#include "ui/NumericFields.h"
 #include "util/NumericText.h"
 
 #include <QClipboard>
@@ -39,7 +41,7 @@ public:
             if (!refused_)
                 return;
             refused_ = false;
-            Fields::showInvalidNumber();
+            mostrarNumeroNoValido();
         });
     }
 
@@ -78,7 +80,7 @@ public:
                 const Money value = Money::fromText(field_->text(), &outOfRange).value_or(Money());
                 field_->setText(value.format(QStringLiteral("0.00")));
                 if (outOfRange)
-                    Fields::showInvalidNumber();
+                    mostrarNumeroNoValido();
             }
             return false;
         case QEvent::KeyPress:
@@ -189,11 +191,6 @@ void caseField(QLineEdit* field, bool upper)
 } // namespace
 
 namespace Fields {
-
-void showInvalidNumber()
-{
-    dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
-}
 
 void amount(QLineEdit* field)
 {

@@ -31,14 +31,6 @@ public:
 UserDialogs& dialogs();
 // nullptr: back to the real ones. Returns the replacement it displaces.
 UserDialogs* setDialogs(UserDialogs* replacement);
-
-// The real dialogs, over the active window.
-class QtUserDialogs : public UserDialogs {
-public:
-    void message(MessageIcon icon, const QString& title, const QString& text) override;
-    bool question(const QString& title, const QString& text) override;
-    QString input(const QString& title, const QString& prompt, const QString& defaultText,
-                  const QPoint& position) override;
-    QString openFile(const QString& title, const QString& folder, const QString& filter,
-                     const QString& initialName) override;
-};
+// The program's real dialogs, used when no replacement is installed; until
+// they are set, messages go to the log and questions answer no.
+void setStandardDialogs(UserDialogs* real);

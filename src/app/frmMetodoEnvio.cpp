@@ -1,6 +1,6 @@
-#include "send/frmMetodoEnvio.h"
+#include "app/frmMetodoEnvio.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "send/FederationAddress.h"
 
 #include <QGuiApplication>

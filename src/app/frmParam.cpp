@@ -1,10 +1,11 @@
-#include "settlement/frmParam.h"
-#include "app/Widgets.h"
+#include "app/frmParam.h"
+#include "ui/Widgets.h"
 
-#include "app/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "data/Database.h"
-#include "util/Fields.h"
+#include "ui/Fields.h"
 #include "util/Money.h"
+#include "ui/NumericFields.h"
 #include "util/NumericText.h"
 
 #include <QFrame>

@@ -1,10 +1,11 @@
 #pragma once
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 
 // The hourglass for the span of an operation; release() ends it early.
 class BusyCursor {
 public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
     ~BusyCursor() { release(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
@@ -13,7 +14,7 @@ public:
     {
         if (active_) {
             active_ = false;
-            QApplication::restoreOverrideCursor();
+            QGuiApplication::restoreOverrideCursor();
         }
     }
 

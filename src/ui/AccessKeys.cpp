@@ -1,0 +1,100 @@
+#include "ui/AccessKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// The child window that holds the focus, or the active one of its area.
+QMdiSubWindow* activeChild(QWidget* focus)
+{
+    for (QWidget* w = focus; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    if (!focus)
+        return nullptr;
+    if (auto* area = focus->window()->findChild<QMdiArea*>())
+        return area->activeSubWindow();
+    return nullptr;
+}
+
+bool claims(const QString& text, const QKeySequence& pressed)
+{
+    return !text.isEmpty() && QKeySequence::mnemonic(text) == pressed;
+}
+
+// The control of the child window that claims the key: a button, or the
+// field a label names.
+QWidget* claimant(QMdiSubWindow* sub, const QKeySequence& pressed)
+{
+    if (!sub || !sub->widget())
+        return nullptr;
+    const QList<QWidget*> controls = sub->widget()->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && claims(button->text(), pressed))
+            return button;
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy() && label->buddy()->isEnabled() &&
+                                                    claims(label->text(), pressed))
+            return label->buddy();
+    }
+    return nullptr;
+}
+
+QKeySequence pressedKeys(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (mods != Qt::AltModifier || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z)
+        return {};
+    return QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+}
+
+void activate(QWidget* control)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return;
+    }
+    control->setFocus(Qt::ShortcutFocusReason);
+}
+
+} // namespace
+
+void AccessKeys::install()
+{
+    static AccessKeys* filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new AccessKeys;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
+
+bool AccessKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return false;
+    if (!watched->isWidgetType() || watched != QApplication::focusWidget())
+        return false;
+    const QKeySequence pressed = pressedKeys(static_cast<QKeyEvent*>(event));
+    if (pressed.isEmpty())
+        return false;
+    QWidget* control = claimant(activeChild(static_cast<QWidget*>(watched)), pressed);
+    if (!control)
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Taken by the focused widget: the menu bar's shortcut does not fire.
+        event->accept();
+        return true;
+    }
+    activate(control);
+    return true;
+}

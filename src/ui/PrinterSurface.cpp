@@ -1,0 +1,175 @@
+#include "ui/PrinterSurface.h"
+
+#include "print/PrintError.h"
+#include "print/PrintQueue.h"
+#include "ui/Printers.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <utility>
+
+namespace {
+constexpr int Resolution = 300; // dots per inch of the slips ("medium quality")
+constexpr double MmPerInch = 25.4;
+} // namespace
+
+PrinterSurface::PrinterSurface(std::function<void(QPrinter&, int)> configure) : configure_(std::move(configure)) {}
+
+PrinterSurface::~PrinterSurface()
+{
+    if (painter_)
+        painter_->end();
+}
+
+void PrinterSurface::fail(const QString& description)
+{
+    failed_ = true;
+    throw PrintError(PrintError::Printer, description);
+}
+
+void PrinterSurface::beginDocument()
+{
+    if (painter_)
+        return;
+    printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
+    queue_.clear();
+    spool_.reset();
+    if (configure_)
+        configure_(*printer_, documents_);
+    if (printer_->outputFileName().isEmpty()) {
+        // QPrinter keeps its default printer for a name it does not know, and
+        // CUPS drops a job that its queue refuses: both are checked here, and
+        // the job is submitted by us so that a refusal at the end is known.
+        const QString queue = Printers::current().deviceName;
+        try {
+            PrintQueue::verificar(queue);
+        } catch (const PrintError&) {
+            failed_ = true;
+            throw;
+        }
+        printer_->setPrinterName(queue);
+        if (printer_->outputFormat() != QPrinter::NativeFormat || printer_->printerName() != queue)
+            fail(QStringLiteral("La impresora \"%1\" no existe.").arg(queue));
+        spool_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/talven-XXXXXX.prn"));
+        if (!spool_->open())
+            fail(QStringLiteral("No se pudo iniciar el documento para la impresora \"%1\" (%2).").arg(queue, spool_->errorString()));
+        spool_->close();
+        printer_->setOutputFileName(spool_->fileName());
+        queue_ = queue;
+    }
+    printer_->setResolution(Resolution);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    printer_->setColorMode(QPrinter::GrayScale);
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+        painter_.reset();
+        const QString where = queue_.isEmpty() ? printer_->outputFileName() : queue_;
+        printer_.reset();
+        spool_.reset();
+        queue_.clear();
+        fail(QStringLiteral("No se pudo iniciar el documento en \"%1\".").arg(where));
+    }
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PrinterSurface::endDocument()
+{
+    if (!painter_)
+        return;
+    const bool ended = painter_->end();
+    painter_.reset();
+    const std::unique_ptr<QPrinter> printer = std::move(printer_);
+    const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
+    const QString queue = std::exchange(queue_, QString());
+    if (!ended)
+        fail(QStringLiteral("No se pudo terminar el documento en \"%1\".").arg(queue.isEmpty() ? printer->outputFileName() : queue));
+    if (!queue.isEmpty()) {
+        // The options the platform's own submission gives a job.
+        QList<std::pair<QByteArray, QByteArray>> options{{"media", printer->pageLayout().pageSize().key().toUtf8()}};
+        const QPrinter::DuplexMode duplex = printer->duplex();
+        options.append(std::pair<QByteArray, QByteArray>(
+            "sides", duplex == QPrinter::DuplexNone        ? "one-sided"
+                     : duplex == QPrinter::DuplexShortSide ? "two-sided-short-edge"
+                                                           : "two-sided-long-edge"));
+        try {
+            PrintQueue::enviar(queue, spool->fileName(), printer->docName(), options);
+        } catch (const PrintError&) {
+            failed_ = true;
+            throw;
+        }
+    }
+    ++documents_;
+}
+
+int PrinterSurface::dpiX() const
+{
+    return printer_ ? printer_->logicalDpiX() : Resolution;
+}
+
+int PrinterSurface::dpiY() const
+{
+    return printer_ ? printer_->logicalDpiY() : Resolution;
+}
+
+double PrinterSurface::dotsPerMmX() const
+{
+    return dpiX() / MmPerInch;
+}
+
+double PrinterSurface::dotsPerMmY() const
+{
+    return dpiY() / MmPerInch;
+}
+
+double PrinterSurface::textWidth(const QString& text, const QFont& font)
+{
+    beginDocument();
+    return QFontMetricsF(font, printer_.get()).horizontalAdvance(text) / dotsPerMmX();
+}
+
+double PrinterSurface::lineHeight(const QFont& font)
+{
+    beginDocument();
+    return QFontMetricsF(font, printer_.get()).height() / dotsPerMmY();
+}
+
+void PrinterSurface::text(double x, double y, const QString& text, const QFont& font)
+{
+    beginDocument();
+    if (!painter_)
+        return;
+    painter_->setFont(font);
+    painter_->setPen(Qt::black);
+    const QFontMetricsF metrics(font, printer_.get());
+    painter_->drawText(QPointF(x * dotsPerMmX(), y * dotsPerMmY() + metrics.ascent()), text);
+}
+
+void PrinterSurface::line(double x1, double y1, double x2, double y2)
+{
+    beginDocument();
+    if (!painter_)
+        return;
+    painter_->setPen(QPen(Qt::black, 0));
+    painter_->drawLine(QPointF(x1 * dotsPerMmX(), y1 * dotsPerMmY()), QPointF(x2 * dotsPerMmX(), y2 * dotsPerMmY()));
+}
+
+void PrinterSurface::image(double x, double y, double width, double height, const QImage& picture)
+{
+    beginDocument();
+    if (!painter_)
+        return;
+    painter_->drawImage(QRectF(x * dotsPerMmX(), y * dotsPerMmY(), width * dotsPerMmX(), height * dotsPerMmY()), picture);
+}
+
+void PrinterSurface::fillDots(const QRect& dots)
+{
+    beginDocument();
+    if (!painter_)
+        return;
+    painter_->fillRect(dots, Qt::black);
+}
+
