@@ -1,7 +1,7 @@
 // Backup, restore and compaction of a generated 50 MB database (2,000
 // companies, 200,000 payments), each beside its floor, the sqlite3 program
-// doing the same engine work: VACUUM INTO for backup and compaction, the
-// integrity check and VACUUM INTO for restore; cp as a reference.
+// doing the same engine work: VACUUM INTO for backup and compaction, cp and
+// the integrity check for restore; a bare cp as a reference.
 //   maintenance [runs]   (default 5; needs the sqlite3 program)
 #include "base/AppFolder.h"
 #include "RecordingDialogs.h"
@@ -118,7 +118,8 @@ int main(int argc, char** argv)
     // The floor of a copy that must be on the disk: the engine's work done by
     // the sqlite3 program, followed by a flush.
     auto engineAndFlush = [&](const QString& from, const QString& sql, const QString& to) {
-        return run(QStringLiteral("sqlite3"), {from, sql.arg(to)}) && run(QStringLiteral("sync"), {to});
+        return run(QStringLiteral("sqlite3"), {from, sql.contains(u'%') ? sql.arg(to) : sql}) &&
+               run(QStringLiteral("sync"), {to});
     };
     const double backup = medianMs(runs, [&] { QFile::remove(target); }, [&] { return maintenance.copyTo(target); });
     const double backupFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
@@ -131,7 +132,8 @@ int main(int argc, char** argv)
     const double restore = medianMs(runs, [&] { restorePristine(); dialogs.answers = {true}; },
                                     [&] { maintenance.restoreFrom(target); return Database::isOpen(); });
     const double restoreFloor = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
-        return engineAndFlush(target, QStringLiteral("PRAGMA integrity_check; VACUUM INTO '%1'"), floorTarget);
+        return run(QStringLiteral("cp"), {target, floorTarget}) &&
+               engineAndFlush(floorTarget, QStringLiteral("PRAGMA integrity_check"), floorTarget);
     });
 
     const double compact = medianMs(runs, [&] { restorePristine(); },
@@ -144,7 +146,7 @@ int main(int argc, char** argv)
     std::printf("%-24s %10s %10s %8s\n", "", "talven", "piso", "razón");
     std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO y sync)\n", "copia de seguridad", backup,
                 backupFloor, backup / backupFloor);
-    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 integrity_check, VACUUM INTO y sync)\n", "restauración",
+    std::printf("%-24s %10.1f %10.1f %8.2f   (piso: cp, sqlite3 integrity_check y sync)\n", "restauración",
                 restore, restoreFloor, restore / restoreFloor);
     std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO)\n", "compactación", compact, compactFloor,
                 compact / compactFloor);

@@ -366,29 +366,36 @@ void DatabaseMaintenance::restoreFrom(const QString& chosen)
         fail(notADatabase);
         return;
     }
-    // The copy to put in place is the engine's, from the checked file; the
-    // chosen file's own permission bits do not travel with it.
+    // The bytes to put in place are copied first and checked where they
+    // lie; the chosen file's own permission bits do not travel with them.
     const QString temporary = AppFolder::file(copyingName());
+    std::error_code copied = FileCopy::createEmpty(temporary, FileCopy::permissionsReplacing(working));
+    if (!copied)
+        copied = FileCopy::copyContents(chosen, temporary);
+    if (copied) {
+        removeTemporary(temporary);
+        fail(generalText(Problem::of(copied)));
+        return;
+    }
+    Check check;
     {
-        FileConnection copy(chosen, true);
-        const Check check = checkDatabase(copy);
-        switch (check.verdict) {
-        case Verdict::NotADatabase:
-            fail(notADatabase);
-            return;
-        case Verdict::NotOurs:
-            fail(notOurs);
-            return;
-        case Verdict::Failed:
-            fail(generalText(check.problem));
-            return;
-        case Verdict::Good:
-            break;
-        }
-        if (const auto failure = snapshot(copy, temporary, FileCopy::permissionsReplacing(working))) {
-            fail(generalText(*failure));
-            return;
-        }
+        FileConnection copy(temporary, true);
+        check = checkDatabase(copy);
+    }
+    if (check.verdict != Verdict::Good)
+        removeTemporary(temporary);
+    switch (check.verdict) {
+    case Verdict::NotADatabase:
+        fail(notADatabase);
+        return;
+    case Verdict::NotOurs:
+        fail(notOurs);
+        return;
+    case Verdict::Failed:
+        fail(generalText(check.problem));
+        return;
+    case Verdict::Good:
+        break;
     }
     if (!FileCopy::isWritable(temporary)) {
         removeTemporary(temporary);

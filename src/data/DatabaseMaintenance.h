@@ -4,10 +4,11 @@
 
 // Backup copy, restore and compaction of the working database file. Each
 // closes the child windows first and leaves the connection open on the
-// working file whenever that file exists. Copies are made by the engine, so
-// they are consistent snapshots; restore and compaction keep the replaced
-// working file beside it as talven.fys.anterior. Messages go through the
-// dialogs seam.
+// working file whenever that file exists. Backup and compaction copies are
+// the engine's consistent snapshots; a restore checks the whole copy it is
+// about to put in place. Restore and compaction keep the replaced working
+// file beside it as talven.fys.anterior. Messages go through the dialogs
+// seam.
 class DatabaseMaintenance {
 public:
     struct Hooks {

@@ -73,6 +73,48 @@ std::error_code createEmpty(const QString& path, unsigned permissions)
     return error;
 }
 
+std::error_code copyContents(const QString& source, const QString& target)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return lastError();
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (out < 0) {
+        const std::error_code error = lastError();
+        ::close(in);
+        return error;
+    }
+    std::error_code error;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = lastError();
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.constData() + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0) {
+                error = lastError();
+                break;
+            }
+            done += put;
+        }
+        if (error)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !error)
+        error = lastError();
+    return error;
+}
+
 unsigned permissionsReplacing(const QString& existing)
 {
     struct stat info {};

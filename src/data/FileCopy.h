@@ -16,6 +16,10 @@ std::error_code replaceWith(const QString& source, const QString& target);
 // existing file of that name is an error.
 std::error_code createEmpty(const QString& path, unsigned permissions);
 
+// Writes the bytes of source into the existing file target, which keeps its
+// own permission bits.
+std::error_code copyContents(const QString& source, const QString& target);
+
 // The permission bits for a file that takes the place of existing: those of
 // existing, or the user's default when it is missing; always readable and
 // writable by its owner.
