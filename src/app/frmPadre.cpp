@@ -304,7 +304,7 @@ void frmPadre::eliminarPago()
     if (!SelecEmpresa())
         return;
     const int id = SelecLiquid(2);
-    if (id == 0 || !dialogs().question(QStringLiteral("BORRAR"), QStringLiteral("¿Realmente desea borrar la liquidación?")))
+    if (id == 0 || !dialogs().confirmDestructive(QStringLiteral("BORRAR"), QStringLiteral("¿Realmente desea borrar la liquidación?")))
         return;
     BusyCursor busy;
     try {

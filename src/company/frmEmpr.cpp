@@ -612,7 +612,7 @@ void frmEmpr::Borrar()
                                        "debe borrar sus liquidaciones."));
         return;
     }
-    if (!dialogs().question(QStringLiteral("BORRAR"), QStringLiteral("¿Seguro que desea borrar esta empresa?")))
+    if (!dialogs().confirmDestructive(QStringLiteral("BORRAR"), QStringLiteral("¿Seguro que desea borrar esta empresa?")))
         return;
     try {
         Transaction t;

@@ -190,7 +190,7 @@ void frmSucur2::Borrar()
                                        "Debe eliminar primero estas liquidaciones si realmente desea borrar esta sucursal."));
         return;
     }
-    if (!dialogs().question(QStringLiteral("BORRAR"),
+    if (!dialogs().confirmDestructive(QStringLiteral("BORRAR"),
                             QStringLiteral("¿Realmente desea borrar la sucursal %1?").arg(Grid1->item(row, ColAddress)->text())))
         return;
     Database::exec(QStringLiteral("delete from sucursales where id = ?"), {id});
