@@ -1,15 +1,13 @@
 #include "settlement/Liquidacion.h"
 
 #include "data/Database.h"
-#include "settlement/Parametros.h"
 
 #include <QSqlQuery>
 
-Liquidacion::Liquidacion(QObject* parent) : QObject(parent), sucursales_(std::make_unique<::Sucursales>())
+Liquidacion::Liquidacion(const Parametros& percentages, QObject* parent)
+    : QObject(parent), porc05_(percentages.porcentaje / 100.0), porc2_(percentages.porcentaje2 / 100.0),
+      sucursales_(std::make_unique<::Sucursales>())
 {
-    const Parametros p = Parametros::leer();
-    porc05_ = p.porcentaje / 100.0;
-    porc2_ = p.porcentaje2 / 100.0;
 }
 
 Liquidacion::~Liquidacion() = default;

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Parameters.h"
 #include "settlement/Sucursales.h"
 #include "util/Money.h"
 
@@ -12,8 +13,8 @@
 class Liquidacion : public QObject {
     Q_OBJECT
 public:
-    // Reads the percentages from the first parametros row (0 without one).
-    explicit Liquidacion(QObject* parent = nullptr);
+    // Takes the percentages once, as percents (Porc05 = porcentaje / 100).
+    explicit Liquidacion(const Parametros& percentages, QObject* parent = nullptr);
     ~Liquidacion() override;
 
     int IdLiquid() const { return idLiquid_; }

@@ -2,7 +2,7 @@
 #include "app/Widgets.h"
 
 #include "app/UserDialogs.h"
-#include "data/Database.h"
+#include "data/Parameters.h"
 #include "util/Fields.h"
 #include "util/Money.h"
 #include "util/NumericText.h"
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -61,11 +60,9 @@ frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
             accept();
     });
 
-    QSqlQuery row = Database::query(QStringLiteral("select * from parametros"));
-    if (row.next()) {
-        txtPorcentaje->setText(formatNumber(row.value(QStringLiteral("porcentaje")).toDouble(), QStringLiteral("0.00")));
-        txtPorcentaje2->setText(formatNumber(row.value(QStringLiteral("porcentaje2")).toDouble(), QStringLiteral("0.00")));
-    }
+    const Parametros row = Parameters::read();
+    txtPorcentaje->setText(formatNumber(row.porcentaje, QStringLiteral("0.00")));
+    txtPorcentaje2->setText(formatNumber(row.porcentaje2, QStringLiteral("0.00")));
 }
 
 bool frmParam::Grabar()
@@ -77,8 +74,9 @@ bool frmParam::Grabar()
             return false;
         }
     }
-    // Written as point texts; the column turns them into numbers.
-    Database::exec(QStringLiteral("update parametros set porcentaje = ?, porcentaje2 = ?"),
-                   {Global::ComaAPunto(txtPorcentaje->text()), Global::ComaAPunto(txtPorcentaje2->text())});
+    // The texts with a point read as numbers; neither is zero here.
+    const Parametros written{Global::ComaAPunto(txtPorcentaje->text()).toDouble(),
+                             Global::ComaAPunto(txtPorcentaje2->text()).toDouble()};
+    Parameters::write(written);
     return true;
 }
