@@ -20,7 +20,7 @@ public:
     int IdLiquid() const { return idLiquid_; }
     void setIdLiquid(int v) { idLiquid_ = v; }
     int IdEmpresa() const { return idEmpresa_; }
-    void setIdEmpresa(int v); // loads NombreEmpresa and Cuit
+    void setIdEmpresa(int v); // loads NombreEmpresa and Cuit (throws DbError)
     const QString& NombreEmpresa() const { return nombreEmpresa_; }
     void setNombreEmpresa(const QString& v) { nombreEmpresa_ = v; }
     const QString& Cuit() const { return cuit_; }
@@ -73,7 +73,8 @@ public:
     ::Sucursales& Sucursales();
 
     void Recalcular();
-    // Replaces the lines by the company's active branches; their number.
+    // Replaces the lines by the company's active branches; their number
+    // (throws DbError).
     int CargarSuc();
 
 signals:
