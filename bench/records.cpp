@@ -2,9 +2,9 @@
 // on 25,000 localities, beside the same queries run alone through Qt SQL.
 //   records [runs]   (default 20)
 #include "app/AppFolder.h"
-#include "company/CompanyLookups.h"
 #include "company/frmEmpr.h"
 #include "data/Database.h"
+#include "data/ReferenceLists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,8 +74,8 @@ int main(int argc, char** argv)
         drain(QStringLiteral("select * from empresas where id = ?"), {1});
     });
     const double lookup = medianUs(runs * 50, [] {
-        const auto found = CompanyLookups::localitiesFor(QStringLiteral("4400"));
-        (void)CompanyLookups::provinceName(found.value(0).idProvincia);
+        const auto found = ReferenceLists::localitiesFor(QStringLiteral("4400"));
+        (void)ReferenceLists::provinceName(found.value(0).idProvincia);
     });
     const double lookupQuery = medianUs(runs * 50, [] {
         drain(QStringLiteral("select localidad, idprovincia from localidades where codigo = ?"), {QStringLiteral("4400")});

@@ -1,10 +1,9 @@
 #pragma once
-#include <QList>
 #include <QString>
 
 class QListWidget;
 
-// Texts and look-ups shared by the company, branch and selection windows.
+// Texts shared by the company, branch and selection windows.
 namespace CompanyLookups {
 
 // A company list entry: the CUIT padded with blanks to the declared width
@@ -21,14 +20,5 @@ QString categoryCode(const QString& entry);
 
 // The digits of a postal code, in order.
 QString postalDigits(const QString& text);
-
-struct Locality {
-    QString name;
-    int idProvincia = 0;
-};
-// Every locality of the digits' postal code, in index order.
-QList<Locality> localitiesFor(const QString& digits);
-// The province's name, empty when there is none.
-QString provinceName(int idProvincia);
 
 } // namespace CompanyLookups

@@ -11,7 +11,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-// "Datos Empresas": browse, add, modify and delete companies.
+// "Datos Empresas": browse, add, modify and remove companies.
 class frmEmpr : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 #include "app/Widgets.h"
 
 #include "app/UserDialogs.h"
+#include "app/WindowGuard.h"
 #include "data/Parameters.h"
 #include "util/Fields.h"
 #include "util/Money.h"
@@ -77,6 +78,5 @@ bool frmParam::Grabar()
     // The texts with a point read as numbers; neither is zero here.
     const Parametros written{Global::ComaAPunto(txtPorcentaje->text()).toDouble(),
                              Global::ComaAPunto(txtPorcentaje2->text()).toDouble()};
-    Parameters::write(written);
-    return true;
+    return guarded([&] { Parameters::write(written); });
 }
