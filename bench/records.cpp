@@ -1,14 +1,18 @@
 // Opening the company window on 10,000 companies, and a postal-code look-up
-// on 25,000 localities, beside the same queries run alone through Qt SQL.
+// on 25,000 localities, each beside its floor: the same queries run alone
+// through Qt SQL, every row and column read.
 //   records [runs]   (default 20)
 #include "app/AppFolder.h"
+#include "company/CompanyLookups.h"
 #include "company/frmEmpr.h"
+#include "data/Companies.h"
 #include "data/Database.h"
 #include "data/ReferenceLists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -35,9 +39,15 @@ double medianUs(int runs, const std::function<void()>& work)
 void drain(const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery q = Database::query(sql, values);
+    const int columns = q.record().count();
     while (q.next())
-        for (int c = 0; c < q.record().count(); ++c)
+        for (int c = 0; c < columns; ++c)
             (void)q.value(c);
+}
+
+void row(const char* what, double talven, double floor, const char* goal, const char* floorName)
+{
+    std::printf("%-36s %10.0f %10.0f %7.2f %6s   %s\n", what, talven, floor, talven / floor, goal, floorName);
 }
 
 } // namespace
@@ -67,23 +77,37 @@ int main(int argc, char** argv)
         t.commit();
     }
 
+    // The window: categories, the company list and the first company's row.
     const double window = medianUs(runs, [] { delete new frmEmpr; });
     const double windowQueries = medianUs(runs, [] {
         drain(QStringLiteral("select descripcion, codigo from rubros order by descripcion"));
         drain(QStringLiteral("select id, cuit, razonsocial from empresas order by razonsocial"));
         drain(QStringLiteral("select * from empresas where id = ?"), {1});
     });
+    // What the list cost before it had a model: one widget item per company.
+    const double widgetItems = medianUs(runs, [] {
+        QListWidget list;
+        for (const CompanyEntry& e : Companies::list()) {
+            auto* item = new QListWidgetItem(CompanyLookups::companyEntry(e.cuit, e.razonsocial), &list);
+            item->setData(Qt::UserRole, e.id);
+        }
+    });
     const double lookup = medianUs(runs * 50, [] {
         const auto found = ReferenceLists::localitiesFor(QStringLiteral("4400"));
         (void)ReferenceLists::provinceName(found.value(0).idProvincia);
     });
-    const double lookupQuery = medianUs(runs * 50, [] {
+    const double lookupQueries = medianUs(runs * 50, [] {
         drain(QStringLiteral("select localidad, idprovincia from localidades where codigo = ?"), {QStringLiteral("4400")});
         drain(QStringLiteral("select provincia from provincias where idprovincia = ?"), {17});
     });
-    std::printf("registros (10000 empresas, 25000 localidades; mediana, microsegundos)\n");
-    std::printf("%-36s %12s %12s %8s\n", "", "talven", "consultas", "razón");
-    std::printf("%-36s %12.0f %12.0f %8.2f\n", "abrir Datos Empresas", window, windowQueries, window / windowQueries);
-    std::printf("%-36s %12.1f %12.1f %8.2f\n", "buscar localidades de un código", lookup, lookupQuery, lookup / lookupQuery);
+
+    std::printf("registros (10000 empresas, 25000 localidades; %d corridas, mediana, microsegundos)\n", runs);
+    std::printf("%-36s %10s %10s %7s %6s   %s\n", "", "talven", "piso", "razón", "meta", "piso");
+    row("abrir Datos Empresas", window, windowQueries, "1.5",
+        "sus tres consultas solas (rubros, empresas, una empresa)");
+    row("buscar localidades de un código", lookup, lookupQueries, "",
+        "sus dos consultas solas (localidades, provincia)");
+    row("(referencia) un ítem por empresa", widgetItems, windowQueries, "",
+        "las tres consultas de Datos Empresas");
     return 0;
 }

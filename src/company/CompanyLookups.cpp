@@ -2,25 +2,17 @@
 
 #include "data/Companies.h"
 
-#include <QListWidget>
-
 namespace CompanyLookups {
 
 QString companyEntry(const QString& cuit, const QString& name)
 {
-    static const int width = Companies::cuitWidth();
-    return cuit.leftJustified(width, u' ') + QStringLiteral(" | ") + name;
+    return cuit.leftJustified(cuitWidth(), u' ') + QStringLiteral(" | ") + name;
 }
 
-void fillCompanies(QListWidget* list)
+int cuitWidth()
 {
-    list->clear();
-    for (const CompanyEntry& e : Companies::list()) {
-        auto* item = new QListWidgetItem(companyEntry(e.cuit, e.razonsocial), list);
-        item->setData(Qt::UserRole, e.id);
-    }
-    if (list->count() > 0)
-        list->setCurrentRow(0);
+    static const int width = Companies::cuitWidth();
+    return width;
 }
 
 QString categoryEntry(const QString& description, const QString& code)

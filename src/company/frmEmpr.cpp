@@ -5,6 +5,7 @@
 #include "app/BusyCursor.h"
 #include "app/UserDialogs.h"
 #include "app/WindowGuard.h"
+#include "company/CompanyListModel.h"
 #include "company/CompanyLookups.h"
 #include "company/frmBuscaRubro.h"
 #include "data/Branches.h"
@@ -27,7 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -113,8 +114,11 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     auto* hasBranches = new QButtonGroup(this);
     hasBranches->addButton(OptTieneSuc0);
     hasBranches->addButton(OptTieneSuc1);
-    ListEmpresas = new QListWidget(this);
+    companies_ = new CompanyListModel(this);
+    ListEmpresas = new QListView(this);
     ListEmpresas->setObjectName(QStringLiteral("ListEmpresas"));
+    ListEmpresas->setModel(companies_);
+    ListEmpresas->setUniformItemSizes(true);
     ListEmpresas->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); font-weight: bold;"));
     dtpInicio = new QDateEdit(this);
     dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
@@ -196,9 +200,9 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     layout->addLayout(category);
     layout->addLayout(buttons);
 
-    connect(ListEmpresas, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item && mode_ == Mode::Browse)
-            display(item->data(Qt::UserRole).toInt());
+    connect(ListEmpresas->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && mode_ == Mode::Browse && !fillingList_)
+            display(companies_->idAt(current.row()));
     });
     connect(OptJoF0, &QRadioButton::toggled, this, &frmEmpr::personKindChanged);
     connect(OptTieneSuc0, &QRadioButton::toggled, this, &frmEmpr::hasBranchesChanged);
@@ -258,15 +262,15 @@ void frmEmpr::fillCategories()
 
 void frmEmpr::fillCompanies(int selectId)
 {
-    const QSignalBlocker quiet(ListEmpresas);
-    guarded([this] { CompanyLookups::fillCompanies(ListEmpresas); }, recordCursorFailed);
-    int row = ListEmpresas->count() > 0 ? 0 : -1;
-    for (int i = 0; i < ListEmpresas->count(); ++i)
-        if (ListEmpresas->item(i)->data(Qt::UserRole).toInt() == selectId)
-            row = i;
-    ListEmpresas->setCurrentRow(row);
+    fillingList_ = true;
+    guarded([this] { companies_->reload(); }, recordCursorFailed);
+    int row = companies_->rowOf(selectId);
+    if (row < 0 && companies_->rowCount() > 0)
+        row = 0;
+    ListEmpresas->setCurrentIndex(companies_->index(row));
+    fillingList_ = false;
     if (row >= 0)
-        display(ListEmpresas->item(row)->data(Qt::UserRole).toInt());
+        display(companies_->idAt(row));
     else
         clearFields();
 }
@@ -583,8 +587,7 @@ bool frmEmpr::Grabar()
             openBranches)
             guarded(openBranches);
     } else {
-        if (QListWidgetItem* item = ListEmpresas->currentItem())
-            item->setText(CompanyLookups::companyEntry(row.cuit, row.razonsocial));
+        companies_->setEntry(ListEmpresas->currentIndex().row(), row.cuit, row.razonsocial);
         display(currentId_);
     }
     return true;
@@ -595,8 +598,8 @@ void frmEmpr::Cancelar()
     if (mode_ == Mode::Browse)
         return;
     setMode(Mode::Browse);
-    if (QListWidgetItem* item = ListEmpresas->currentItem())
-        display(item->data(Qt::UserRole).toInt());
+    if (ListEmpresas->currentIndex().isValid())
+        display(companies_->idAt(ListEmpresas->currentIndex().row()));
     else
         clearFields();
 }

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QPushButton>
@@ -103,7 +104,7 @@ void TestSelection::selectCompany()
     TestSupport::onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<frmSelec*>(modal);
         banner = dialog->Label1->text();
-        dialog->ListEmpresas->setCurrentRow(1);
+        dialog->ListEmpresas->setCurrentIndex(dialog->ListEmpresas->model()->index(1, 0));
         QTest::mouseClick(dialog->cmdAceptar, Qt::LeftButton);
     });
     QVERIFY(window.SelecEmpresa());

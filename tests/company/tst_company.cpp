@@ -15,7 +15,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -45,6 +45,22 @@ int addBranch(int company, int code, const QString& address, int active = -1)
                                                  "values (?, ?, ?, '4400', 'Salta', ?)"),
                                   {company, code, address, active});
     return q.lastInsertId().toInt();
+}
+
+// The company list through its view.
+int rowsOf(const QListView* list)
+{
+    return list->model()->rowCount();
+}
+
+QString entryOf(const QListView* list, int row)
+{
+    return list->model()->index(row, 0).data().toString();
+}
+
+void choose(QListView* list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
 }
 
 // Fills a complete company in add mode.
@@ -118,11 +134,11 @@ void TestCompany::addModifyAndQuotes()
 {
     addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("ZETA SRL"));
     frmEmpr w;
-    QCOMPARE(w.ListEmpresas->count(), 1);
+    QCOMPARE(rowsOf(w.ListEmpresas), 1);
     QCOMPARE(Global::EmpresaActual, w.currentId());
     QVERIFY(w.cmdAgregar->isVisibleTo(&w) && !w.cmdGrabar->isVisibleTo(&w));
     QVERIFY(w.txtField1->isReadOnly());
-    QVERIFY(!w.ListEmpresas->item(0)->text().isEmpty());
+    QVERIFY(!entryOf(w.ListEmpresas, 0).isEmpty());
 
     w.Agregar();
     QCOMPARE(w.mode(), frmEmpr::Mode::Add);
@@ -136,8 +152,9 @@ void TestCompany::addModifyAndQuotes()
     fillCompany(w);
     QVERIFY(w.Grabar());
     QCOMPARE(w.mode(), frmEmpr::Mode::Browse);
-    QCOMPARE(w.ListEmpresas->count(), 2);
-    QCOMPARE(w.ListEmpresas->currentItem()->text(), QStringLiteral("30-12345678-1 | O'HIGGINS SA"));
+    QCOMPARE(rowsOf(w.ListEmpresas), 2);
+    QCOMPARE(w.ListEmpresas->currentIndex().data().toString(), QStringLiteral("30-12345678-1 | O'HIGGINS SA"));
+    QCOMPARE(w.ListEmpresas->currentIndex().data(Qt::UserRole).toInt(), w.currentId());
     QSqlQuery row = Database::query(QStringLiteral("select cuit, razonsocial, calle, fisica, localidad, codprov, codrubro, "
                                                    "fechainicio, sucursales from empresas where id = ?"),
                                     {w.currentId()});
@@ -154,14 +171,14 @@ void TestCompany::addModifyAndQuotes()
     QCOMPARE(Global::EmpresaActual, w.currentId());
 
     // Modify: the entry is rewritten in place, not re-sorted.
-    const int row0 = w.ListEmpresas->currentRow();
+    const int row0 = w.ListEmpresas->currentIndex().row();
     w.Modificar();
     QCOMPARE(w.mode(), frmEmpr::Mode::Modify);
     QCOMPARE(w.cboLocal->currentText(), QStringLiteral("Salta"));
     w.txtField1->setText(QStringLiteral("AAA PRIMERA"));
     QVERIFY(w.Grabar());
-    QCOMPARE(w.ListEmpresas->currentRow(), row0);
-    QCOMPARE(w.ListEmpresas->item(row0)->text(), QStringLiteral("30-12345678-1 | AAA PRIMERA"));
+    QCOMPARE(w.ListEmpresas->currentIndex().row(), row0);
+    QCOMPARE(entryOf(w.ListEmpresas, row0), QStringLiteral("30-12345678-1 | AAA PRIMERA"));
     QVERIFY(dialogs_->calls.isEmpty());
 
     // Cancel discards.
@@ -293,7 +310,7 @@ void TestCompany::branchesChoiceAndButton()
     QVERIFY(dialogs_->calls[0].text.startsWith(QStringLiteral("La empresa seleccionada tiene sucursales registradas.\r")));
     QVERIFY(w.OptTieneSuc0->isChecked());
     w.Cancelar();
-    w.ListEmpresas->setCurrentRow(1);
+    choose(w.ListEmpresas, 1);
     QVERIFY(!w.cmdSucursales->isVisibleTo(&w));
     w.Modificar();
     w.OptTieneSuc0->setChecked(true);
@@ -330,21 +347,21 @@ void TestCompany::deleteCompany()
     QCOMPARE(dialogs_->calls.size(), 1);
     QCOMPARE(dialogs_->calls[0].text, QStringLiteral("La empresa seleccionada tiene liquidaciones registradas.\rPara borrarla "
                                                      "primero debe borrar sus liquidaciones."));
-    w.ListEmpresas->setCurrentRow(1);
+    choose(w.ListEmpresas, 1);
     dialogs_->answers << true;
     w.Borrar();
     QCOMPARE(dialogs_->calls.last().title, QStringLiteral("BORRAR"));
     QCOMPARE(dialogs_->calls.last().text, QStringLiteral("¿Seguro que desea borrar esta empresa?"));
     QCOMPARE(countOf(QStringLiteral("select count(*) from empresas")), 1);
     QCOMPARE(countOf(QStringLiteral("select count(*) from sucursales")), 0);
-    QCOMPARE(w.ListEmpresas->count(), 1);
+    QCOMPARE(rowsOf(w.ListEmpresas), 1);
 
     // With no companies: Modificar tells, Borrar does nothing.
     Database::exec(QStringLiteral("delete from liquidaciones"));
-    w.ListEmpresas->setCurrentRow(0);
+    choose(w.ListEmpresas, 0);
     dialogs_->answers << true;
     w.Borrar();
-    QCOMPARE(w.ListEmpresas->count(), 0);
+    QCOMPARE(rowsOf(w.ListEmpresas), 0);
     dialogs_->calls.clear();
     w.Borrar();
     QVERIFY(dialogs_->calls.isEmpty());
