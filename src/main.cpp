@@ -1,13 +1,12 @@
+#include "app/GuardedApplication.h"
 #include "app/Installation.h"
 #include "app/RunControl.h"
 #include "app/Startup.h"
 #include "app/frmPadre.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
     QApplication::setQuitOnLastWindowClosed(false);
 

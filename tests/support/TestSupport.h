@@ -1,4 +1,6 @@
 #pragma once
+#include "app/GuardedApplication.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,7 +40,7 @@ void onNextModal(std::function<void(QWidget*)> action, int waitMs = 5000);
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         TestSupport::prepareProcess();                                                                                 \
-        QApplication app(argc, argv);                                                                                  \
+        GuardedApplication app(argc, argv);                                                                            \
         TestClass test;                                                                                                \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \
