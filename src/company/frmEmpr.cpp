@@ -44,13 +44,22 @@ void recordCursorFailed(const DbError& e)
     dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
 }
 
+// A text colour through the palette: a style sheet per field made the
+// window markedly slower to open.
+void textColour(QWidget* w, const QColor& colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Text, colour);
+    w->setPalette(palette);
+}
+
 QLineEdit* field(QWidget* parent, const char* name, int limit)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (limit > 0)
         edit->setMaxLength(limit);
-    edit->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    textColour(edit, QColor(0, 0, 128));
     return edit;
 }
 
@@ -119,7 +128,10 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     ListEmpresas->setObjectName(QStringLiteral("ListEmpresas"));
     ListEmpresas->setModel(companies_);
     ListEmpresas->setUniformItemSizes(true);
-    ListEmpresas->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); font-weight: bold;"));
+    textColour(ListEmpresas, QColor(0, 0, 255));
+    QFont boldList = ListEmpresas->font();
+    boldList.setBold(true);
+    ListEmpresas->setFont(boldList);
     dtpInicio = new QDateEdit(this);
     dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
     dtpInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
