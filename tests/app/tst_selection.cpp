@@ -112,6 +112,19 @@ void TestSelection::selectCompany()
     QCOMPARE(Global::EmpresaActual, other);
     QCOMPARE(Global::NombreEmpresaActual, QStringLiteral("20-12345678-6 | ZETA SRL"));
 
+    // A double click on an entry chooses it.
+    TestSupport::onNextModal([](QWidget* modal) {
+        QListView* list = qobject_cast<frmSelec*>(modal)->ListEmpresas;
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (modal->isVisible()) // not chosen: cancel rather than wait
+            QTest::mouseClick(qobject_cast<frmSelec*>(modal)->cmdCancelar, Qt::LeftButton);
+    });
+    QVERIFY(window.SelecEmpresa());
+    QCOMPARE(Global::EmpresaActual, only);
+    QCOMPARE(Global::NombreEmpresaActual, QStringLiteral("30-12345678-1 | O'HIGGINS SA"));
+
     TestSupport::onNextModal([](QWidget* modal) {
         QTest::mouseClick(qobject_cast<frmSelec*>(modal)->cmdCancelar, Qt::LeftButton);
     });
