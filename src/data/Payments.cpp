@@ -6,6 +6,7 @@
 
 namespace {
 
+// Amounts are bound as numbers; they read back to the same four decimals.
 QVariant amount(Money m)
 {
     return m.toDouble();
