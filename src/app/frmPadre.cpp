@@ -9,6 +9,7 @@
 #include "app/OutsidePrograms.h"
 #include "base/RunControl.h"
 #include "base/UserDialogs.h"
+#include "ui/WindowGuard.h"
 #include "app/frmAbout.h"
 #include "app/frmBackUp.h"
 #include "app/frmSelec.h"
@@ -17,9 +18,9 @@
 #include "company/frmEmpr.h"
 #include "company/frmImpRubros.h"
 #include "company/frmSucur2.h"
-#include "data/DataErrorMessage.h"
-#include "data/Database.h"
+#include "data/Companies.h"
 #include "data/DatabaseMaintenance.h"
+#include "data/Payments.h"
 #include "ui/frmSelImpr.h"
 #include "app/frmTapa.h"
 #include "send/Correo.h"
@@ -33,7 +34,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSqlQuery>
 
 frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
 {
@@ -123,27 +123,17 @@ void frmPadre::buildMenu()
         frmSelImpr dialog(this);
         dialog.exec();
     });
-    // A statement the engine refuses is reported; the run goes on.
-    auto guarded = [](std::function<void()> command) {
-        return [command] {
-            try {
-                command();
-            } catch (const DbError& e) {
-                mostrarErrorDeDatos(e);
-            }
-        };
-    };
-    connect(companies, &QAction::triggered, this, guarded([this] { abrirEmpresas(); }));
-    connect(periodPayment, &QAction::triggered, this, guarded([this] { pagoNuevo(false); }));
-    connect(actsPayment, &QAction::triggered, this, guarded([this] { pagoNuevo(true); }));
-    connect(fromSaved, &QAction::triggered, this, guarded([this] { pagoDesdeGuardado(false); }));
-    connect(consult, &QAction::triggered, this, guarded([this] { pagoDesdeGuardado(true); }));
-    connect(deletion, &QAction::triggered, this, guarded([this] { eliminarPago(); }));
-    connect(categories, &QAction::triggered, this, guarded([this] {
+    connect(companies, &QAction::triggered, this, guard([this] { abrirEmpresas(); }));
+    connect(periodPayment, &QAction::triggered, this, guard([this] { pagoNuevo(false); }));
+    connect(actsPayment, &QAction::triggered, this, guard([this] { pagoNuevo(true); }));
+    connect(fromSaved, &QAction::triggered, this, guard([this] { pagoDesdeGuardado(false); }));
+    connect(consult, &QAction::triggered, this, guard([this] { pagoDesdeGuardado(true); }));
+    connect(deletion, &QAction::triggered, this, guard([this] { eliminarPago(); }));
+    connect(categories, &QAction::triggered, this, guard([this] {
         frmImpRubros dialog(this);
         dialog.exec();
     }));
-    connect(percentages, &QAction::triggered, this, guarded([this] {
+    connect(percentages, &QAction::triggered, this, guard([this] {
         frmParam dialog(this);
         dialog.exec();
     }));
@@ -227,18 +217,16 @@ void frmPadre::abrirSucursales()
 
 bool frmPadre::SelecEmpresa()
 {
-    QSqlQuery count = Database::query(QStringLiteral("select count(*) from empresas"));
-    const int companies = count.next() ? count.value(0).toInt() : 0;
+    const int companies = Companies::count();
     if (companies == 0) {
         dialogs().info(QStringLiteral("INFORMACIÓN DEL SISTEMA"),
                        QStringLiteral("Debe agregar una empresa al listado para poder usar esta función."));
         return false;
     }
     if (companies == 1) {
-        QSqlQuery only = Database::query(QStringLiteral("select id, razonsocial from empresas"));
-        only.next();
-        Global::EmpresaActual = only.value(0).toInt();
-        Global::NombreEmpresaActual = only.value(1).toString();
+        const std::optional<CompanyEntry> only = Companies::first();
+        Global::EmpresaActual = only ? only->id : 0;
+        Global::NombreEmpresaActual = only ? only->razonsocial : QString();
         return true;
     }
     frmSelec dialog(this);
@@ -249,9 +237,7 @@ bool frmPadre::SelecEmpresa()
 
 int frmPadre::SelecLiquid(int modo)
 {
-    QSqlQuery count = Database::query(QStringLiteral("select count(id) from liquidaciones where idmatriz = ?"),
-                                      {Global::EmpresaActual});
-    if (!count.next() || count.value(0).toInt() == 0) {
+    if (Payments::countFor(Global::EmpresaActual) == 0) {
         dialogs().info(QStringLiteral("INFORMACIÓN DEL SISTEMA"),
                        QStringLiteral("No hay liquidaciones previas para la empresa seleccionada."));
         return 0;
@@ -288,9 +274,8 @@ void frmPadre::pagoDesdeGuardado(bool consulta)
     if (id == 0)
         return;
     BusyCursor busy;
-    QSqlQuery kind = Database::query(QStringLiteral("select extraord from liquidaciones where id = ?"), {id});
     PaymentWindowRequest request;
-    request.acts = kind.next() && kind.value(0).toInt() != 0;
+    request.acts = Payments::isActs(id);
     request.ModoConsulta = consulta;
     request.ModoAltaVieja = !consulta;
     request.IdLiquid = id;
@@ -307,16 +292,12 @@ void frmPadre::eliminarPago()
     if (id == 0 || !dialogs().confirmDestructive(QStringLiteral("BORRAR"), QStringLiteral("¿Realmente desea borrar la liquidación?")))
         return;
     BusyCursor busy;
-    try {
-        Transaction transaction;
-        Database::exec(QStringLiteral("delete from liquidaciones_suc where idliquidacion = ?"), {id});
-        Database::exec(QStringLiteral("delete from liquidaciones where id = ?"), {id});
-        transaction.commit();
-    } catch (const DbError&) {
+    const bool deleted = guarded([id] { Payments::remove(id); }, [&busy](const DbError&) {
         busy.release();
         dialogs().info(QStringLiteral("ERROR"), QStringLiteral("No se pudo borrar la liquidación"));
+    });
+    if (!deleted)
         return;
-    }
     busy.release();
     dialogs().info(QStringLiteral("INFORMACIÓN"), QStringLiteral("Liquidación borrada."));
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "print/CompanyRow.h"
+#include "data/Companies.h"
 #include "util/Money.h"
 
 #include <QString>

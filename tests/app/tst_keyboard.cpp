@@ -17,7 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -87,7 +87,8 @@ void TestKeyboard::escapeCancelsCompanySelection()
     Global::EmpresaActual = first;
     const auto modal = TestSupport::onNextModal([&](QWidget* dialog) {
         QVERIFY(qobject_cast<frmSelec*>(dialog));
-        qobject_cast<frmSelec*>(dialog)->ListEmpresas->setCurrentRow(1);
+        auto* list = qobject_cast<frmSelec*>(dialog)->ListEmpresas;
+        list->setCurrentIndex(list->model()->index(1, 0));
         leave(dialog, closeBox);
     });
     QVERIFY(!window.SelecEmpresa());

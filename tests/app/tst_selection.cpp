@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QPushButton>
@@ -103,7 +104,7 @@ void TestSelection::selectCompany()
     const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<frmSelec*>(modal);
         banner = dialog->Label1->text();
-        dialog->ListEmpresas->setCurrentRow(1);
+        dialog->ListEmpresas->setCurrentIndex(dialog->ListEmpresas->model()->index(1, 0));
         QTest::mouseClick(dialog->cmdAceptar, Qt::LeftButton);
     });
     QVERIFY(window.SelecEmpresa());
@@ -111,7 +112,20 @@ void TestSelection::selectCompany()
     QCOMPARE(Global::EmpresaActual, other);
     QCOMPARE(Global::NombreEmpresaActual, QStringLiteral("20-12345678-6 | ZETA SRL"));
 
+    // A double click on an entry chooses it.
     const auto modal2 = TestSupport::onNextModal([](QWidget* modal) {
+        QListView* list = qobject_cast<frmSelec*>(modal)->ListEmpresas;
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (modal->isVisible()) // not chosen: cancel rather than wait
+            QTest::mouseClick(qobject_cast<frmSelec*>(modal)->cmdCancelar, Qt::LeftButton);
+    });
+    QVERIFY(window.SelecEmpresa());
+    QCOMPARE(Global::EmpresaActual, only);
+    QCOMPARE(Global::NombreEmpresaActual, QStringLiteral("30-12345678-1 | O'HIGGINS SA"));
+
+    const auto modal2b = TestSupport::onNextModal([](QWidget* modal) {
         QTest::mouseClick(qobject_cast<frmSelec*>(modal)->cmdCancelar, Qt::LeftButton);
     });
     QVERIFY(!window.SelecEmpresa());

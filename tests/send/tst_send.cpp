@@ -3,6 +3,7 @@
 #include "RecordingDialogs.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
+#include "data/Branches.h"
 #include "data/Database.h"
 #include "send/Correo.h"
 #include "send/FederationAddress.h"
@@ -313,7 +314,11 @@ void TestSend::compose()
     QFETCH(QList<BranchRow>, rows);
     QFETCH(QString, subject);
     QFETCH(QString, body);
-    const InformationData data{QStringLiteral("30-12345678-1"), QStringLiteral("05"), QStringLiteral("2007"), position, number, rows};
+    QList<int> branches;
+    for (const BranchRow& r : rows)
+        branches << r.idSucursal;
+    const InformationData data{QStringLiteral("30-12345678-1"), QStringLiteral("05"), QStringLiteral("2007"), position, number, rows,
+                               Branches::postalCodes(branches)};
     const InformationMessage message = componerInformacion(data);
     QCOMPARE(message.subject, subject);
     QCOMPARE(message.body, body);
@@ -325,7 +330,8 @@ void TestSend::sendsTheExactBytes()
     configureAccount(sink.port);
     const InformationData data{QStringLiteral("30-12345678-1"), QStringLiteral("05"), QStringLiteral("2007"), 0, 0,
                                {row(11, "1", "MITRE 10 - Salta", "3", "1234,56", "12,50", "24,69"),
-                                row(13, "7", "SAN MARTIN | 5 - Orán", "2", "0,30", "0,00", "0,006")}};
+                                row(13, "7", "SAN MARTIN | 5 - Orán", "2", "0,30", "0,00", "0,006")},
+                               Branches::postalCodes({11, 13})};
     const QString mensaje = enviarInformacion(componerInformacion(data));
     QCOMPARE(mensaje, QStringLiteral("El mensaje ha sido enviado. - "));
     QCOMPARE(sink.messages().size(), 1);

@@ -1,0 +1,21 @@
+#include "app/GuardedApplication.h"
+
+#include "data/DataErrorMessage.h"
+#include "data/Database.h"
+#include "print/PrintError.h"
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError& e) {
+        mostrarErrorDeDatos(e);
+    } catch (const PrintError& e) {
+        mostrarErrorImpresion(false, e.number(), e.description());
+    }
+    return false;
+}
