@@ -4,8 +4,6 @@
 
 #include <QBrush>
 #include <QHeaderView>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableWidget>
 
 namespace Global {
@@ -21,11 +19,6 @@ QTableWidgetItem* fixedCell(const QString& text)
 }
 
 } // namespace
-
-void LlenarGrilla(QSqlQuery& result, QTableWidget* grid)
-{
-    LlenarGrilla(ResultTable::read(result), grid);
-}
 
 void LlenarGrilla(const ResultTable& result, QTableWidget* grid)
 {
