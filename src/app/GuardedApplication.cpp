@@ -13,9 +13,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError& e) {
-        mostrarErrorDeDatos(e);
+        showDataError(e);
     } catch (const PrintError& e) {
-        mostrarErrorImpresion(false, e.number(), e.description());
+        showPrintError(false, e.number(), e.description());
     }
     return false;
 }

@@ -123,12 +123,12 @@ void frmPadre::buildMenu()
         frmSelImpr dialog(this);
         dialog.exec();
     });
-    connect(companies, &QAction::triggered, this, guard([this] { abrirEmpresas(); }));
-    connect(periodPayment, &QAction::triggered, this, guard([this] { pagoNuevo(false); }));
-    connect(actsPayment, &QAction::triggered, this, guard([this] { pagoNuevo(true); }));
-    connect(fromSaved, &QAction::triggered, this, guard([this] { pagoDesdeGuardado(false); }));
-    connect(consult, &QAction::triggered, this, guard([this] { pagoDesdeGuardado(true); }));
-    connect(deletion, &QAction::triggered, this, guard([this] { eliminarPago(); }));
+    connect(companies, &QAction::triggered, this, guard([this] { openCompanies(); }));
+    connect(periodPayment, &QAction::triggered, this, guard([this] { newPayment(false); }));
+    connect(actsPayment, &QAction::triggered, this, guard([this] { newPayment(true); }));
+    connect(fromSaved, &QAction::triggered, this, guard([this] { paymentFromSaved(false); }));
+    connect(consult, &QAction::triggered, this, guard([this] { paymentFromSaved(true); }));
+    connect(deletion, &QAction::triggered, this, guard([this] { deletePayment(); }));
     connect(categories, &QAction::triggered, this, guard([this] {
         frmImpRubros dialog(this);
         dialog.exec();
@@ -198,16 +198,16 @@ void frmPadre::closeChildWindows()
             sub->close();
 }
 
-void frmPadre::abrirEmpresas()
+void frmPadre::openCompanies()
 {
     ChildWindows::open<frmEmpr>(mdi_, [this] {
         auto* window = new frmEmpr;
-        window->openBranches = [this] { abrirSucursales(); };
+        window->openBranches = [this] { openBranches(); };
         return window;
     });
 }
 
-void frmPadre::abrirSucursales()
+void frmPadre::openBranches()
 {
     const bool existed = ChildWindows::find<frmSucur2>(mdi_) != nullptr;
     frmSucur2* window = ChildWindows::open<frmSucur2>(mdi_, [] { return new frmSucur2; });
@@ -254,7 +254,7 @@ int frmPadre::SelecLiquid(int modo)
     return id;
 }
 
-void frmPadre::pagoNuevo(bool acts)
+void frmPadre::newPayment(bool acts)
 {
     if (!SelecEmpresa())
         return;
@@ -262,11 +262,11 @@ void frmPadre::pagoNuevo(bool acts)
     PaymentWindowRequest request;
     request.acts = acts;
     request.ModoAltaNueva = true;
-    if (abrirVentanaPago)
-        abrirVentanaPago(request);
+    if (openPaymentWindow)
+        openPaymentWindow(request);
 }
 
-void frmPadre::pagoDesdeGuardado(bool consulta)
+void frmPadre::paymentFromSaved(bool consulta)
 {
     if (!SelecEmpresa())
         return;
@@ -280,11 +280,11 @@ void frmPadre::pagoDesdeGuardado(bool consulta)
     request.ModoAltaVieja = !consulta;
     request.IdLiquid = id;
     request.IdOldLiquid = id;
-    if (abrirVentanaPago)
-        abrirVentanaPago(request);
+    if (openPaymentWindow)
+        openPaymentWindow(request);
 }
 
-void frmPadre::eliminarPago()
+void frmPadre::deletePayment()
 {
     if (!SelecEmpresa())
         return;

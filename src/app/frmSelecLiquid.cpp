@@ -98,7 +98,7 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialo
 
     connect(ListLiquid, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item)
-            guarded([&] { mostrar(item->data(Qt::UserRole).toInt()); });
+            guarded([&] { showFigures(item->data(Qt::UserRole).toInt()); });
     });
     auto aceptar = [this] {
         if (QListWidgetItem* item = ListLiquid->currentItem()) {
@@ -169,7 +169,7 @@ void frmSelecLiquid::addEntry(const QString& text, int id)
     item->setData(Qt::UserRole, id);
 }
 
-void frmSelecLiquid::mostrar(int id)
+void frmSelecLiquid::showFigures(int id)
 {
     IdLiquid = id;
     const std::optional<PaymentRow> row = Payments::row(id);

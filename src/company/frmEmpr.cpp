@@ -584,7 +584,7 @@ bool frmEmpr::Grabar()
                 dialogs().error(QStringLiteral("ERROR DE DATOS"),
                                 QStringLiteral("Se ha producido un error en los datos ingresados. Verifique y vuelva a intentarlo."));
             else
-                mostrarErrorDeDatos(e);
+                showDataError(e);
         });
     if (!saved)
         return false;

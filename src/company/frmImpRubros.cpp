@@ -84,7 +84,7 @@ void frmImpRubros::Imprimir()
     const bool read = guarded([&] { rows = ReferenceLists::categoriesForList(!byDescription); },
                               [&busy](const DbError& e) {
                                   busy.release();
-                                  mostrarErrorDeDatos(e);
+                                  showDataError(e);
                               });
     if (!read)
         return;
@@ -94,7 +94,7 @@ void frmImpRubros::Imprimir()
     });
     PageWriter page(surface);
     try {
-        imprimirRubros(page, rows);
+        printCategories(page, rows);
     } catch (const std::exception&) {
         // A failure ends the document being printed and stops the list.
         page.endAfterError();

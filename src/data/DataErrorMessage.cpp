@@ -3,7 +3,7 @@
 #include "base/UserDialogs.h"
 #include "data/Database.h"
 
-void mostrarErrorDeDatos(const DbError& error)
+void showDataError(const DbError& error)
 {
     dialogs().error(QStringLiteral("ERROR DE DATOS"),
                     QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")

@@ -3,4 +3,4 @@ class DbError;
 
 // The general message for a statement the engine refused: "ERROR DE DATOS"
 // with the failure's number and text.
-void mostrarErrorDeDatos(const DbError& error);
+void showDataError(const DbError& error);

@@ -65,7 +65,7 @@ void ImprimirSucVieja(PageWriter& p, const BranchReportData& d)
         p.print(QStringLiteral("Total Remuneraciones:  $ "));
         p.setFont(Times, 9);
         // total payroll, from the totals row
-        p.print(importeImpreso(d.totalRemuneracion).format(QStringLiteral("#,##0.00")), true);
+        p.print(printedAmount(d.totalRemuneracion).format(QStringLiteral("#,##0.00")), true);
         p.setFont(Times, 9, true);
         p.at(150, 82);
         p.print(QStringLiteral("Total de sucursales: "));
@@ -120,13 +120,13 @@ void ImprimirSucVieja(PageWriter& p, const BranchReportData& d)
             p.print(row.codigo + QStringLiteral(" - ") + row.sucursal);
             p.setX(90 - p.textWidth(row.empleados));
             p.print(row.empleados);
-            p.amountRight(130, importeImpreso(row.remuneracion), false, QStringLiteral("$"));
-            p.amountRight(155, importeImpreso(row.cuotaSindical), false, QStringLiteral("$"));
-            p.amountRight(185, importeImpreso(row.aPagar2), true, QStringLiteral("$"));
+            p.amountRight(130, printedAmount(row.remuneracion), false, QStringLiteral("$"));
+            p.amountRight(155, printedAmount(row.cuotaSindical), false, QStringLiteral("$"));
+            p.amountRight(185, printedAmount(row.aPagar2), true, QStringLiteral("$"));
             employees += countOf(row.empleados);
-            payroll += importeImpreso(row.remuneracion);
-            dues += importeImpreso(row.cuotaSindical);
-            second += importeImpreso(row.aPagar2);
+            payroll += printedAmount(row.remuneracion);
+            dues += printedAmount(row.cuotaSindical);
+            second += printedAmount(row.aPagar2);
         }
         y = p.y();
         p.line(5, y, 187, y + 1);                                                      // rule above the totals

@@ -8,7 +8,7 @@ namespace {
 constexpr int RowsPerPage = 53;
 }
 
-void imprimirRubros(PageWriter& p, const QList<CategoryRow>& rows)
+void printCategories(PageWriter& p, const QList<CategoryRow>& rows)
 {
     const int n = int(rows.size());
     const int pages = (n + RowsPerPage - 1) / RowsPerPage;

@@ -10,4 +10,4 @@ using CategoryRow = Category;
 
 // The printed list of activity categories: 53 rows a page, each page its
 // own document. A failure ends the document being printed and stops.
-void imprimirRubros(PageWriter& page, const QList<CategoryRow>& rows);
+void printCategories(PageWriter& page, const QList<CategoryRow>& rows);

@@ -120,7 +120,7 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         p.setX(44);
         p.print(QStringLiteral("TOTAL REMUNERACIONES:  $ "));
         font(8, false);
-        p.print(importeImpreso(b.period->remuneracion).format(QStringLiteral("0.00")), true);          // payroll
+        p.print(printedAmount(b.period->remuneracion).format(QStringLiteral("0.00")), true);          // payroll
     }
     font(8, true);
     p.at(144, o + 42);
@@ -142,7 +142,7 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         p.setX(12);
         p.print(QStringLiteral(" Importe ") + percent(d.porcentaje) + QStringLiteral("%"));
         // first contribution
-        p.amountRight(95, importeImpreso(d.aPagar05));
+        p.amountRight(95, printedAmount(d.aPagar05));
         p.newLine();
         if (d.pagadoRecargo != 0) {
             p.setX(12);
@@ -174,21 +174,21 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         p.print(QStringLiteral(" Acta Nº ") + a.nroActa);                                        // act number
         p.setX(154);
         p.print(QStringLiteral("Cuota Nº ") + a.nroCuota);                                       // instalment number
-        p.amountRight(189, importeImpreso(a.aPagarActa));                                              // act amount
+        p.amountRight(189, printedAmount(a.aPagarActa));                                              // act amount
         p.newLine();
-        if (!importeImpreso(a.pagadoRecargo).isZero()) {
+        if (!printedAmount(a.pagadoRecargo).isZero()) {
             p.setX(112);
             p.print(QStringLiteral("Coeficiente    "));
             const auto coef = Money::fromText(a.coef);
             p.print((coef ? formatNumber(coef->toDouble(), QStringLiteral("0.000")) : a.coef) + u' '); // coefficient
-            p.amountRight(189, importeImpreso(a.pagadoRecargo));                                       // surcharge
+            p.amountRight(189, printedAmount(a.pagadoRecargo));                                       // surcharge
         }
         p.emptyLines(2);
         font(6, true);
         p.setX(112);
         p.print(QStringLiteral("TOTAL OTROS CONCEPTOS"));
         // act amount plus surcharge
-        p.amountRight(189, importeImpreso(a.aPagarActa) + importeImpreso(a.pagadoRecargo));
+        p.amountRight(189, printedAmount(a.aPagarActa) + printedAmount(a.pagadoRecargo));
         font(6, false);
         p.newLine();
         // box of the other contributions
@@ -212,7 +212,7 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         p.setX(10);
         p.print(QStringLiteral("  Importe ") + percent(d.porcentaje2) + QStringLiteral("%"));
         // second contribution
-        p.amountRight(95, importeImpreso(d.aPagar2));
+        p.amountRight(95, printedAmount(d.aPagar2));
         p.setX(10);
         p.print(QStringLiteral("  Cuota Sindical "));
         p.amountRight(95, d.totPagadoCuotaSindical);                                             // union dues
@@ -220,7 +220,7 @@ void copyBlock(PageWriter& p, const Block& b, double o, bool top)
         p.setX(10);
         p.print(QStringLiteral(" TOTAL OTROS CONCEPTOS DE APORTES"));
         // second contribution plus union dues
-        p.amountRight(95, importeImpreso(d.aPagar2) + d.totPagadoCuotaSindical);
+        p.amountRight(95, printedAmount(d.aPagar2) + d.totPagadoCuotaSindical);
         font(8, true);
         p.at(144, o + 46);
         p.print(QStringLiteral("TOTAL DE SUCURSALES : "));
@@ -342,15 +342,15 @@ void page(PageWriter& p, BarcodeOptions& barcode, const Block& b, const std::fun
 
 Money montoPeriodo(const PeriodSlipData& d)
 {
-    return importeImpreso(d.subTotal) + importeImpreso(d.aPagar2) + d.totPagadoCuotaSindical;
+    return printedAmount(d.subTotal) + printedAmount(d.aPagar2) + d.totPagadoCuotaSindical;
 }
 
 Money montoActas(const ActsSlipData& d)
 {
-    return importeImpreso(d.pagadoRecargo) + importeImpreso(d.aPagarActa);
+    return printedAmount(d.pagadoRecargo) + printedAmount(d.aPagarActa);
 }
 
-void imprimirSlipPeriodo(PageWriter& p, BarcodeOptions& barcode, const PeriodSlipData& d)
+void printPeriodSlip(PageWriter& p, BarcodeOptions& barcode, const PeriodSlipData& d)
 {
     Block b;
     b.company = &d.company;
@@ -358,12 +358,12 @@ void imprimirSlipPeriodo(PageWriter& p, BarcodeOptions& barcode, const PeriodSli
     b.deposit = montoPeriodo(d);
     b.words = Global::NumeroEnLetras(b.deposit.format(QStringLiteral("0.00")));
     page(p, barcode, b, [&] {
-        return PaymentBarcode::periodo({d.company.cuit, b.deposit.format(QStringLiteral("0.00")), d.mes, d.anio, d.empleados,
+        return PaymentBarcode::periodData({d.company.cuit, b.deposit.format(QStringLiteral("0.00")), d.mes, d.anio, d.empleados,
                                         d.aPagar05, d.aPagar2, d.totPagadoCuotaSindical.format(QStringLiteral("0.00"))});
     });
 }
 
-void imprimirSlipActas(PageWriter& p, BarcodeOptions& barcode, ActsSlipData& d)
+void printActsSlip(PageWriter& p, BarcodeOptions& barcode, ActsSlipData& d)
 {
     Block b;
     b.acts = true;
@@ -372,13 +372,13 @@ void imprimirSlipActas(PageWriter& p, BarcodeOptions& barcode, ActsSlipData& d)
     b.deposit = montoActas(d);
     b.words = Global::NumeroEnLetras(b.deposit.format(QStringLiteral("0.00")));
     page(p, barcode, b, [&] {
-        return PaymentBarcode::actas({d.company.cuit, b.deposit.format(QStringLiteral("0.00")), d.aPagarActa,
+        return PaymentBarcode::actsData({d.company.cuit, b.deposit.format(QStringLiteral("0.00")), d.aPagarActa,
                                       d.pagadoRecargo, &d.nroActa});
     });
 }
 
-void imprimirCopiasActas(PageWriter& p, BarcodeOptions& barcode, ActsSlipData& d, int copies)
+void printActsCopies(PageWriter& p, BarcodeOptions& barcode, ActsSlipData& d, int copies)
 {
     for (int i = 1; i <= copies; ++i)
-        imprimirSlipActas(p, barcode, d);
+        printActsSlip(p, barcode, d);
 }

@@ -20,7 +20,7 @@ QString fourDigits(int n)
 
 } // namespace
 
-InformationMessage componerInformacion(const InformationData& data)
+InformationMessage composeInformation(const InformationData& data)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString lines;
@@ -54,7 +54,7 @@ InformationMessage componerInformacion(const InformationData& data)
     return message;
 }
 
-QString enviarInformacion(const InformationMessage& message)
+QString sendInformation(const InformationMessage& message)
 {
     BusyCursor busy;
     const QString result = Global::EnviarCorreo(Global::CorreoTalven(), message.subject, message.body, true);

@@ -33,8 +33,8 @@ struct InformationMessage {
 // Subject and "|" body of the federation's e-mail; a row counts when its
 // 2 % to pay, rounded to two decimals, is above zero. A branch without a
 // postal code in the data gets an empty one.
-InformationMessage componerInformacion(const InformationData& data);
+InformationMessage composeInformation(const InformationData& data);
 
 // The sending step of the print command: sends the message to the current
 // federation address and returns the window's Mensaje text.
-QString enviarInformacion(const InformationMessage& message);
+QString sendInformation(const InformationMessage& message);

@@ -26,7 +26,7 @@ bool guarded(Handler&& handler, Report&& report)
 template <class Handler>
 bool guarded(Handler&& handler)
 {
-    return guarded(std::forward<Handler>(handler), mostrarErrorDeDatos);
+    return guarded(std::forward<Handler>(handler), showDataError);
 }
 
 // A guarded handler to connect as a slot.

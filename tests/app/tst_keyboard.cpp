@@ -182,7 +182,7 @@ void TestKeyboard::closeButtonClosesTheFrame()
         window.menuEntry(menu)->trigger();
         child = ChildWindows::find<frmEmpr>(window.mdiArea());
     } else {
-        window.abrirSucursales();
+        window.openBranches();
         child = ChildWindows::find<frmSucur2>(window.mdiArea());
     }
     QVERIFY(child);

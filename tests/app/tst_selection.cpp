@@ -176,7 +176,7 @@ void TestSelection::paymentCommands()
 {
     frmPadre window;
     QList<PaymentWindowRequest> requests;
-    window.abrirVentanaPago = [&](const PaymentWindowRequest& r) { requests << r; };
+    window.openPaymentWindow = [&](const PaymentWindowRequest& r) { requests << r; };
     RecordingDialogs dialogs;
     Global::EmpresaActual = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"));
 

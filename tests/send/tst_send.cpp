@@ -319,7 +319,7 @@ void TestSend::compose()
         branches << r.idSucursal;
     const InformationData data{QStringLiteral("30-12345678-1"), QStringLiteral("05"), QStringLiteral("2007"), position, number, rows,
                                Branches::postalCodes(branches)};
-    const InformationMessage message = componerInformacion(data);
+    const InformationMessage message = composeInformation(data);
     QCOMPARE(message.subject, subject);
     QCOMPARE(message.body, body);
 }
@@ -332,7 +332,7 @@ void TestSend::sendsTheExactBytes()
                                {row(11, "1", "MITRE 10 - Salta", "3", "1234,56", "12,50", "24,69"),
                                 row(13, "7", "SAN MARTIN | 5 - Orán", "2", "0,30", "0,00", "0,006")},
                                Branches::postalCodes({11, 13})};
-    const QString mensaje = enviarInformacion(componerInformacion(data));
+    const QString mensaje = sendInformation(composeInformation(data));
     QCOMPARE(mensaje, QStringLiteral("El mensaje ha sido enviado. - "));
     QCOMPARE(sink.messages().size(), 1);
     const QByteArray received = sink.message(0);
@@ -357,7 +357,7 @@ void TestSend::failuresKeepTheSignOn()
     QCOMPARE(session_.signOns, 1);
 
     // The message the print command shows after a failed sending.
-    const QString mensaje = enviarInformacion({QStringLiteral("S"), QStringLiteral("T\r\n")});
+    const QString mensaje = sendInformation({QStringLiteral("S"), QStringLiteral("T\r\n")});
     QVERIFY(mensaje.startsWith(QStringLiteral("Se ha producido un error al enviar el mensaje. -\r\nError No: 7\r\n")));
     QCOMPARE(session_.signOns, 1);
 
@@ -717,7 +717,7 @@ void TestSend::cancelStopsASilentServer()
         QTest::mouseClick(w->findChild<QPushButton*>(), Qt::LeftButton);
         return true;
     });
-    const QString mensaje = enviarInformacion({QStringLiteral("S"), QStringLiteral("T\r\n")});
+    const QString mensaje = sendInformation({QStringLiteral("S"), QStringLiteral("T\r\n")});
     QCOMPARE(progress.shown, 1);
     QCOMPARE(label, QStringLiteral("Enviando la información a TALVEN..."));
     QCOMPARE(button, QStringLiteral("Cancelar"));
