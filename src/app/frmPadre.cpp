@@ -90,9 +90,9 @@ void frmPadre::buildMenu()
     QAction* companies = addEntry(nullptr, QStringLiteral("Datos &Empresas"), QStringLiteral("mnuEmpresas"));
 
     QMenu* payments = addSubmenu(nullptr, QStringLiteral("&Generar Pagos"), QStringLiteral("mnuLiquidaciones"));
-    QMenu* newPayment = addSubmenu(payments, QStringLiteral("&Generar Nuevo Pago"), QStringLiteral("mnuNuevaLiquid"));
-    QAction* periodPayment = addEntry(newPayment, QStringLiteral("&Pago Periodo"), QStringLiteral("mnu_LiquidNormal"));
-    QAction* actsPayment = addEntry(newPayment, QStringLiteral("&Pago Actas"), QStringLiteral("mnu_LiquidExtra"));
+    QMenu* newPaymentMenu = addSubmenu(payments, QStringLiteral("&Generar Nuevo Pago"), QStringLiteral("mnuNuevaLiquid"));
+    QAction* periodPayment = addEntry(newPaymentMenu, QStringLiteral("&Pago Periodo"), QStringLiteral("mnu_LiquidNormal"));
+    QAction* actsPayment = addEntry(newPaymentMenu, QStringLiteral("&Pago Actas"), QStringLiteral("mnu_LiquidExtra"));
     QAction* fromSaved = addEntry(payments, QStringLiteral("Generar a &partir de Pago Anterior"), QStringLiteral("mnuNuevaDeAnterior"));
     payments->addSeparator();
     QAction* deletion = addEntry(payments, QStringLiteral("&Eliminación de Pagos"), QStringLiteral("mnuBorrarLiq"));
