@@ -54,7 +54,7 @@ void printAll(PageSurface& surface)
     PageWriter page(surface);
     BarcodeOptions barcode;
     barcode.presetAtStartup();
-    imprimirSlipPeriodo(page, barcode, slip());
+    printPeriodSlip(page, barcode, slip());
     ImprimirSucVieja(page, report());
 }
 

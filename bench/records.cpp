@@ -1,14 +1,18 @@
 // Opening the company window on 10,000 companies, and a postal-code look-up
-// on 25,000 localities, beside the same queries run alone through Qt SQL.
+// on 25,000 localities, each beside its floor: the same queries run alone
+// through Qt SQL, every row and column read, timed in turns with the work.
 //   records [runs]   (default 20)
 #include "base/AppFolder.h"
 #include "company/CompanyLookups.h"
 #include "company/frmEmpr.h"
+#include "data/Companies.h"
 #include "data/Database.h"
+#include "data/ReferenceLists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -19,25 +23,44 @@
 
 namespace {
 
-double medianUs(int runs, const std::function<void()>& work)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(clock.nsecsElapsed() / 1000.0);
-    }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+double timeUs(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1000.0;
+}
+
+// Medians of the work and of its floor, run in turns so that a busy machine
+// weighs on both alike.
+std::pair<double, double> beside(int runs, const std::function<void()>& work, const std::function<void()>& floor)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(timeUs(work));
+        b.push_back(timeUs(floor));
+    }
+    return {median(a), median(b)};
 }
 
 void drain(const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery q = Database::query(sql, values);
+    const int columns = q.record().count();
     while (q.next())
-        for (int c = 0; c < q.record().count(); ++c)
+        for (int c = 0; c < columns; ++c)
             (void)q.value(c);
+}
+
+void row(const char* what, double talven, double floor, const char* goal, const char* floorName)
+{
+    std::printf("%-36s %10.0f %10.0f %7.2f %6s   %s\n", what, talven, floor, talven / floor, goal, floorName);
 }
 
 } // namespace
@@ -67,23 +90,36 @@ int main(int argc, char** argv)
         t.commit();
     }
 
-    const double window = medianUs(runs, [] { delete new frmEmpr; });
-    const double windowQueries = medianUs(runs, [] {
+    // The window: categories, the company list and the first company's row.
+    const auto windowQueries = [] {
         drain(QStringLiteral("select descripcion, codigo from rubros order by descripcion"));
         drain(QStringLiteral("select id, cuit, razonsocial from empresas order by razonsocial"));
         drain(QStringLiteral("select * from empresas where id = ?"), {1});
-    });
-    const double lookup = medianUs(runs * 50, [] {
-        const auto found = CompanyLookups::localitiesFor(QStringLiteral("4400"));
-        (void)CompanyLookups::provinceName(found.value(0).idProvincia);
-    });
-    const double lookupQuery = medianUs(runs * 50, [] {
+    };
+    const auto [window, windowFloor] = beside(runs, [] { delete new frmEmpr; }, windowQueries);
+    // What the list cost before it had a model: one widget item per company.
+    const auto [widgetItems, itemsFloor] = beside(runs, [] {
+        QListWidget list;
+        for (const CompanyEntry& e : Companies::list()) {
+            auto* item = new QListWidgetItem(CompanyLookups::companyEntry(e.cuit, e.razonsocial), &list);
+            item->setData(Qt::UserRole, e.id);
+        }
+    }, windowQueries);
+    const auto [lookup, lookupFloor] = beside(runs * 50, [] {
+        const auto found = ReferenceLists::localitiesFor(QStringLiteral("4400"));
+        (void)ReferenceLists::provinceName(found.value(0).idProvincia);
+    }, [] {
         drain(QStringLiteral("select localidad, idprovincia from localidades where codigo = ?"), {QStringLiteral("4400")});
         drain(QStringLiteral("select provincia from provincias where idprovincia = ?"), {17});
     });
-    std::printf("registros (10000 empresas, 25000 localidades; mediana, microsegundos)\n");
-    std::printf("%-36s %12s %12s %8s\n", "", "talven", "consultas", "razón");
-    std::printf("%-36s %12.0f %12.0f %8.2f\n", "abrir Datos Empresas", window, windowQueries, window / windowQueries);
-    std::printf("%-36s %12.1f %12.1f %8.2f\n", "buscar localidades de un código", lookup, lookupQuery, lookup / lookupQuery);
+
+    std::printf("registros (10000 empresas, 25000 localidades; %d corridas, mediana, microsegundos)\n", runs);
+    std::printf("%-36s %10s %10s %7s %6s   %s\n", "", "talven", "piso", "razón", "meta", "piso");
+    row("abrir Datos Empresas", window, windowFloor, "1.5",
+        "sus tres consultas solas (rubros, empresas, una empresa)");
+    row("buscar localidades de un código", lookup, lookupFloor, "",
+        "sus dos consultas solas (localidades, provincia)");
+    row("(referencia) un ítem por empresa", widgetItems, itemsFloor, "",
+        "las tres consultas de Datos Empresas");
     return 0;
 }

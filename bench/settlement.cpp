@@ -1,13 +1,9 @@
 // Time of one branch edit (a line's payroll: recomputation and both events)
 // and of spreading a paid first contribution, with 2,000 and with 20 lines.
-#include "base/AppFolder.h"
-#include "data/Database.h"
 #include "settlement/Liquidacion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -27,7 +23,7 @@ double medianOf(std::vector<double> v)
 
 Figures measure(int lines, int rounds)
 {
-    Liquidacion settlement;
+    Liquidacion settlement(Parametros{0.5, 2});
     settlement.setUsaSucurs(true);
     int eventsSeen = 0;
     QObject::connect(&settlement, &Liquidacion::CambioTotalGeneral, [&] { ++eventsSeen; });
@@ -66,11 +62,6 @@ Figures measure(int lines, int rounds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    QFile::copy(QStringLiteral(TALVEN_DB_TEMPLATE), folder.filePath(QStringLiteral("talven.fys")));
-    QFile::setPermissions(folder.filePath(QStringLiteral("talven.fys")), QFile::ReadOwner | QFile::WriteOwner);
-    AppFolder::setPath(folder.path());
-    Database::open();
 
     const int rounds = argc > 1 ? std::max(10, atoi(argv[1])) : 2000;
     measure(20, 100); // warm-up

@@ -1,3 +1,4 @@
+#include "app/GuardedApplication.h"
 #include "base/Installation.h"
 #include "base/RunControl.h"
 #include "app/Startup.h"
@@ -5,11 +6,9 @@
 #include "app/frmPadre.h"
 #include "ui/QtUserDialogs.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
     QApplication::setQuitOnLastWindowClosed(false);
 

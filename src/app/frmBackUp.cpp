@@ -71,7 +71,7 @@ frmBackUp::frmBackUp(DatabaseMaintenance& maintenance, QWidget* parent)
     connect(Dir1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { showFolder(item->data(PathRole).toString()); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] {
-        if (copiar())
+        if (copyToTarget())
             accept();
     });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -152,7 +152,7 @@ void frmBackUp::updateTarget()
     Label1->setText(QDir::toNativeSeparators(target_));
 }
 
-bool frmBackUp::copiar()
+bool frmBackUp::copyToTarget()
 {
     if (target_.isEmpty()) {
         dialogs().warning(QStringLiteral("INFORMACIÓN"), QStringLiteral("Debe seleccionar una carpeta donde guardar la copia."));

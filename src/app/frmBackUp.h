@@ -30,7 +30,7 @@ public:
     const QString& target() const { return target_; }
 
     // "C&opiar": the checks in order, then the copy; true when copied.
-    bool copiar();
+    bool copyToTarget();
 
 private:
     void selectDrive(int index);

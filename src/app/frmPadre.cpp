@@ -9,6 +9,7 @@
 #include "app/OutsidePrograms.h"
 #include "base/RunControl.h"
 #include "base/UserDialogs.h"
+#include "ui/WindowGuard.h"
 #include "app/frmAbout.h"
 #include "app/frmBackUp.h"
 #include "app/frmSelec.h"
@@ -17,9 +18,9 @@
 #include "company/frmEmpr.h"
 #include "company/frmImpRubros.h"
 #include "company/frmSucur2.h"
-#include "data/DataErrorMessage.h"
-#include "data/Database.h"
+#include "data/Companies.h"
 #include "data/DatabaseMaintenance.h"
+#include "data/Payments.h"
 #include "ui/frmSelImpr.h"
 #include "app/frmTapa.h"
 #include "send/Correo.h"
@@ -33,7 +34,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSqlQuery>
 
 frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
 {
@@ -90,9 +90,9 @@ void frmPadre::buildMenu()
     QAction* companies = addEntry(nullptr, QStringLiteral("Datos &Empresas"), QStringLiteral("mnuEmpresas"));
 
     QMenu* payments = addSubmenu(nullptr, QStringLiteral("&Generar Pagos"), QStringLiteral("mnuLiquidaciones"));
-    QMenu* newPayment = addSubmenu(payments, QStringLiteral("&Generar Nuevo Pago"), QStringLiteral("mnuNuevaLiquid"));
-    QAction* periodPayment = addEntry(newPayment, QStringLiteral("&Pago Periodo"), QStringLiteral("mnu_LiquidNormal"));
-    QAction* actsPayment = addEntry(newPayment, QStringLiteral("&Pago Actas"), QStringLiteral("mnu_LiquidExtra"));
+    QMenu* newPaymentMenu = addSubmenu(payments, QStringLiteral("&Generar Nuevo Pago"), QStringLiteral("mnuNuevaLiquid"));
+    QAction* periodPayment = addEntry(newPaymentMenu, QStringLiteral("&Pago Periodo"), QStringLiteral("mnu_LiquidNormal"));
+    QAction* actsPayment = addEntry(newPaymentMenu, QStringLiteral("&Pago Actas"), QStringLiteral("mnu_LiquidExtra"));
     QAction* fromSaved = addEntry(payments, QStringLiteral("Generar a &partir de Pago Anterior"), QStringLiteral("mnuNuevaDeAnterior"));
     payments->addSeparator();
     QAction* deletion = addEntry(payments, QStringLiteral("&Eliminación de Pagos"), QStringLiteral("mnuBorrarLiq"));
@@ -123,22 +123,17 @@ void frmPadre::buildMenu()
         frmSelImpr dialog(this);
         dialog.exec();
     });
-    // A statement the engine refuses or an amount beyond the money range is
-    // reported; the run goes on.
-    auto guarded = [](std::function<void()> command) {
-        return [command] { runGuarded(command); };
-    };
-    connect(companies, &QAction::triggered, this, guarded([this] { abrirEmpresas(); }));
-    connect(periodPayment, &QAction::triggered, this, guarded([this] { pagoNuevo(false); }));
-    connect(actsPayment, &QAction::triggered, this, guarded([this] { pagoNuevo(true); }));
-    connect(fromSaved, &QAction::triggered, this, guarded([this] { pagoDesdeGuardado(false); }));
-    connect(consult, &QAction::triggered, this, guarded([this] { pagoDesdeGuardado(true); }));
-    connect(deletion, &QAction::triggered, this, guarded([this] { eliminarPago(); }));
-    connect(categories, &QAction::triggered, this, guarded([this] {
+    connect(companies, &QAction::triggered, this, guard([this] { openCompanies(); }));
+    connect(periodPayment, &QAction::triggered, this, guard([this] { newPayment(false); }));
+    connect(actsPayment, &QAction::triggered, this, guard([this] { newPayment(true); }));
+    connect(fromSaved, &QAction::triggered, this, guard([this] { paymentFromSaved(false); }));
+    connect(consult, &QAction::triggered, this, guard([this] { paymentFromSaved(true); }));
+    connect(deletion, &QAction::triggered, this, guard([this] { deletePayment(); }));
+    connect(categories, &QAction::triggered, this, guard([this] {
         frmImpRubros dialog(this);
         dialog.exec();
     }));
-    connect(percentages, &QAction::triggered, this, guarded([this] {
+    connect(percentages, &QAction::triggered, this, guard([this] {
         frmParam dialog(this);
         dialog.exec();
     }));
@@ -203,16 +198,16 @@ void frmPadre::closeChildWindows()
             sub->close();
 }
 
-void frmPadre::abrirEmpresas()
+void frmPadre::openCompanies()
 {
     ChildWindows::open<frmEmpr>(mdi_, [this] {
         auto* window = new frmEmpr;
-        window->openBranches = [this] { abrirSucursales(); };
+        window->openBranches = [this] { openBranches(); };
         return window;
     });
 }
 
-void frmPadre::abrirSucursales()
+void frmPadre::openBranches()
 {
     const bool existed = ChildWindows::find<frmSucur2>(mdi_) != nullptr;
     frmSucur2* window = ChildWindows::open<frmSucur2>(mdi_, [] { return new frmSucur2; });
@@ -222,18 +217,16 @@ void frmPadre::abrirSucursales()
 
 bool frmPadre::SelecEmpresa()
 {
-    QSqlQuery count = Database::query(QStringLiteral("select count(*) from empresas"));
-    const int companies = count.next() ? count.value(0).toInt() : 0;
+    const int companies = Companies::count();
     if (companies == 0) {
         dialogs().info(QStringLiteral("INFORMACIÓN DEL SISTEMA"),
                        QStringLiteral("Debe agregar una empresa al listado para poder usar esta función."));
         return false;
     }
     if (companies == 1) {
-        QSqlQuery only = Database::query(QStringLiteral("select id, razonsocial from empresas"));
-        only.next();
-        Global::EmpresaActual = only.value(0).toInt();
-        Global::NombreEmpresaActual = only.value(1).toString();
+        const std::optional<CompanyEntry> only = Companies::first();
+        Global::EmpresaActual = only ? only->id : 0;
+        Global::NombreEmpresaActual = only ? only->razonsocial : QString();
         return true;
     }
     frmSelec dialog(this);
@@ -244,9 +237,7 @@ bool frmPadre::SelecEmpresa()
 
 int frmPadre::SelecLiquid(int modo)
 {
-    QSqlQuery count = Database::query(QStringLiteral("select count(id) from liquidaciones where idmatriz = ?"),
-                                      {Global::EmpresaActual});
-    if (!count.next() || count.value(0).toInt() == 0) {
+    if (Payments::countFor(Global::EmpresaActual) == 0) {
         dialogs().info(QStringLiteral("INFORMACIÓN DEL SISTEMA"),
                        QStringLiteral("No hay liquidaciones previas para la empresa seleccionada."));
         return 0;
@@ -263,7 +254,7 @@ int frmPadre::SelecLiquid(int modo)
     return id;
 }
 
-void frmPadre::pagoNuevo(bool acts)
+void frmPadre::newPayment(bool acts)
 {
     if (!SelecEmpresa())
         return;
@@ -271,11 +262,11 @@ void frmPadre::pagoNuevo(bool acts)
     PaymentWindowRequest request;
     request.acts = acts;
     request.ModoAltaNueva = true;
-    if (abrirVentanaPago)
-        abrirVentanaPago(request);
+    if (openPaymentWindow)
+        openPaymentWindow(request);
 }
 
-void frmPadre::pagoDesdeGuardado(bool consulta)
+void frmPadre::paymentFromSaved(bool consulta)
 {
     if (!SelecEmpresa())
         return;
@@ -283,35 +274,30 @@ void frmPadre::pagoDesdeGuardado(bool consulta)
     if (id == 0)
         return;
     BusyCursor busy;
-    QSqlQuery kind = Database::query(QStringLiteral("select extraord from liquidaciones where id = ?"), {id});
     PaymentWindowRequest request;
-    request.acts = kind.next() && kind.value(0).toInt() != 0;
+    request.acts = Payments::isActs(id);
     request.ModoConsulta = consulta;
     request.ModoAltaVieja = !consulta;
     request.IdLiquid = id;
     request.IdOldLiquid = id;
-    if (abrirVentanaPago)
-        abrirVentanaPago(request);
+    if (openPaymentWindow)
+        openPaymentWindow(request);
 }
 
-void frmPadre::eliminarPago()
+void frmPadre::deletePayment()
 {
     if (!SelecEmpresa())
         return;
     const int id = SelecLiquid(2);
-    if (id == 0 || !dialogs().question(QStringLiteral("BORRAR"), QStringLiteral("¿Realmente desea borrar la liquidación?")))
+    if (id == 0 || !dialogs().confirmDestructive(QStringLiteral("BORRAR"), QStringLiteral("¿Realmente desea borrar la liquidación?")))
         return;
     BusyCursor busy;
-    try {
-        Transaction transaction;
-        Database::exec(QStringLiteral("delete from liquidaciones_suc where idliquidacion = ?"), {id});
-        Database::exec(QStringLiteral("delete from liquidaciones where id = ?"), {id});
-        transaction.commit();
-    } catch (const DbError&) {
+    const bool deleted = guarded([id] { Payments::remove(id); }, [&busy](const DbError&) {
         busy.release();
         dialogs().info(QStringLiteral("ERROR"), QStringLiteral("No se pudo borrar la liquidación"));
+    });
+    if (!deleted)
         return;
-    }
     busy.release();
     dialogs().info(QStringLiteral("INFORMACIÓN"), QStringLiteral("Liquidación borrada."));
 }

@@ -58,13 +58,13 @@ public:
 
     // Opens (or brings to the front) the payment window for the request;
     // the payment windows fill this in.
-    std::function<void(const PaymentWindowRequest&)> abrirVentanaPago;
+    std::function<void(const PaymentWindowRequest&)> openPaymentWindow;
 
-    void abrirEmpresas();
-    void abrirSucursales();
-    void pagoNuevo(bool acts);
-    void pagoDesdeGuardado(bool consulta);
-    void eliminarPago();
+    void openCompanies();
+    void openBranches();
+    void newPayment(bool acts);
+    void paymentFromSaved(bool consulta);
+    void deletePayment();
 
     // The three maintenance commands of the tools menu.
     void backUp();

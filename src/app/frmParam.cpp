@@ -2,7 +2,8 @@
 #include "ui/Widgets.h"
 
 #include "base/UserDialogs.h"
-#include "data/Database.h"
+#include "ui/WindowGuard.h"
+#include "data/Parameters.h"
 #include "ui/Fields.h"
 #include "util/Money.h"
 #include "ui/NumericFields.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -62,11 +62,9 @@ frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
             accept();
     });
 
-    QSqlQuery row = Database::query(QStringLiteral("select * from parametros"));
-    if (row.next()) {
-        txtPorcentaje->setText(formatNumber(row.value(QStringLiteral("porcentaje")).toDouble(), QStringLiteral("0.00")));
-        txtPorcentaje2->setText(formatNumber(row.value(QStringLiteral("porcentaje2")).toDouble(), QStringLiteral("0.00")));
-    }
+    const Parametros row = Parameters::read();
+    txtPorcentaje->setText(formatNumber(row.porcentaje, QStringLiteral("0.00")));
+    txtPorcentaje2->setText(formatNumber(row.porcentaje2, QStringLiteral("0.00")));
 }
 
 bool frmParam::Grabar()
@@ -78,8 +76,8 @@ bool frmParam::Grabar()
             return false;
         }
     }
-    // Written as point texts; the column turns them into numbers.
-    Database::exec(QStringLiteral("update parametros set porcentaje = ?, porcentaje2 = ?"),
-                   {Global::ComaAPunto(txtPorcentaje->text()), Global::ComaAPunto(txtPorcentaje2->text())});
-    return true;
+    // The texts with a point read as numbers; neither is zero here.
+    const Parametros written{Global::ComaAPunto(txtPorcentaje->text()).toDouble(),
+                             Global::ComaAPunto(txtPorcentaje2->text()).toDouble()};
+    return guarded([&] { Parameters::write(written); });
 }

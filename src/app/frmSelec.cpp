@@ -2,12 +2,12 @@
 #include "ui/Widgets.h"
 
 #include "ui/AppState.h"
-#include "company/CompanyLookups.h"
+#include "company/CompanyListModel.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -17,8 +17,11 @@ frmSelec::frmSelec(QWidget* parent) : CancelDialog(parent, Qt::Dialog | Qt::Cust
     setObjectName(QStringLiteral("frmSelec"));
     setWindowTitle(QStringLiteral("Selección de Empresa"));
     setModal(true);
-    ListEmpresas = new QListWidget(this);
+    companies_ = new CompanyListModel(this);
+    ListEmpresas = new QListView(this);
     ListEmpresas->setObjectName(QStringLiteral("ListEmpresas"));
+    ListEmpresas->setModel(companies_);
+    ListEmpresas->setUniformItemSizes(true);
     ListEmpresas->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128); font-family: Arial; font-size: 9pt;"));
     Label1 = new QLabel(QStringLiteral("Mantenga actualizados los datos de la Empresa\n"
                                        "Los mismos serán informados a TALVEN en cada liquidación"),
@@ -36,8 +39,11 @@ frmSelec::frmSelec(QWidget* parent) : CancelDialog(parent, Qt::Dialog | Qt::Cust
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
-    CompanyLookups::fillCompanies(ListEmpresas); // CargarEmpresas
-    connect(ListEmpresas, &QListWidget::itemDoubleClicked, this, &frmSelec::aceptar);
+    // CargarEmpresas: every company, the first one selected.
+    companies_->reload();
+    if (companies_->rowCount() > 0)
+        ListEmpresas->setCurrentIndex(companies_->index(0));
+    connect(ListEmpresas, &QAbstractItemView::doubleClicked, this, &frmSelec::aceptar);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmSelec::aceptar);
     setCancelButton(cmdCancelar);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
@@ -48,11 +54,11 @@ frmSelec::frmSelec(QWidget* parent) : CancelDialog(parent, Qt::Dialog | Qt::Cust
 
 void frmSelec::aceptar()
 {
-    QListWidgetItem* item = ListEmpresas->currentItem();
-    if (!item)
+    const QModelIndex current = ListEmpresas->currentIndex();
+    if (!current.isValid())
         return;
-    Global::EmpresaActual = item->data(Qt::UserRole).toInt();
-    Global::NombreEmpresaActual = item->text();
+    Global::EmpresaActual = current.data(Qt::UserRole).toInt();
+    Global::NombreEmpresaActual = current.data().toString();
     accept();
 }
 

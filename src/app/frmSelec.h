@@ -2,7 +2,8 @@
 #include "ui/CancelDialog.h"
 
 class QLabel;
-class QListWidget;
+class QListView;
+class CompanyListModel;
 class QPushButton;
 
 // "Selección de Empresa": the company for the payment commands.
@@ -12,11 +13,13 @@ public:
     explicit frmSelec(QWidget* parent = nullptr);
 
     bool Cancelar = false;
-    QListWidget* ListEmpresas;
+    QListView* ListEmpresas; // each entry carries its company id under Qt::UserRole
     QLabel* Label1;
     QPushButton* cmdAceptar;
     QPushButton* cmdCancelar;
 
 private:
     void aceptar();
+
+    CompanyListModel* companies_;
 };

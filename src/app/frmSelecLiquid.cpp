@@ -1,8 +1,9 @@
 #include "app/frmSelecLiquid.h"
 #include "ui/Widgets.h"
+#include "ui/WindowGuard.h"
 
-#include "data/DataErrorMessage.h"
-#include "data/Database.h"
+#include "data/Parameters.h"
+#include "data/Payments.h"
 #include "util/Money.h"
 
 #include <QFormLayout>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "ui/AppState.h"
@@ -30,11 +30,10 @@ QLineEdit* figure(QWidget* parent, const char* name)
     return f;
 }
 
-QString periodText(const QSqlQuery& q)
+QString periodText(const PaymentEntry& e)
 {
-    const int rectif = q.value(QStringLiteral("Rectificativa")).toInt();
-    return QStringLiteral("%1 - %2 | ").arg(q.value(QStringLiteral("mes")).toInt(), 2, 10, QChar(u'0')).arg(q.value(QStringLiteral("anio")).toInt()) +
-           (rectif == 0 ? QStringLiteral("Original") : QStringLiteral("Rectificativa Nº %1").arg(rectif));
+    return QStringLiteral("%1 - %2 | ").arg(e.mes, 2, 10, QChar(u'0')).arg(e.anio) +
+           (e.rectificativa == 0 ? QStringLiteral("Original") : QStringLiteral("Rectificativa Nº %1").arg(e.rectificativa));
 }
 
 } // namespace
@@ -98,13 +97,8 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialo
     setFixedSize(640, 380);
 
     connect(ListLiquid, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (!item)
-            return;
-        try {
-            mostrar(item->data(Qt::UserRole).toInt());
-        } catch (const MoneyOverflow&) {
-            mostrarNumeroNoValido(); // figures saved beyond the money range
-        }
+        if (item)
+            guarded([&] { showFigures(item->data(Qt::UserRole).toInt()); });
     });
     auto aceptar = [this] {
         if (QListWidgetItem* item = ListLiquid->currentItem()) {
@@ -125,16 +119,14 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialo
 void frmSelecLiquid::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Activar();
+    guarded([this] { Activar(); });
 }
 
 void frmSelecLiquid::Activar()
 {
-    QSqlQuery p = Database::query(QStringLiteral("select * from parametros"));
-    if (p.next()) {
-        lbl05->setText(QStringLiteral("Pagado ") + formatNumber(p.value(QStringLiteral("porcentaje")).toDouble(), QStringLiteral("0.00")) + u'%');
-        lbl2->setText(QStringLiteral("Pagado ") + formatNumber(p.value(QStringLiteral("porcentaje2")).toDouble(), QStringLiteral("0.00")) + u'%');
-    }
+    const Parametros p = Parameters::read();
+    lbl05->setText(QStringLiteral("Pagado ") + formatNumber(p.porcentaje, QStringLiteral("0.00")) + u'%');
+    lbl2->setText(QStringLiteral("Pagado ") + formatNumber(p.porcentaje2, QStringLiteral("0.00")) + u'%');
     switch (Modo) {
     case 1:
         setWindowTitle(QStringLiteral("Selección de Pagos - Generación de Nueva Liquidación"));
@@ -156,16 +148,8 @@ void frmSelecLiquid::Activar()
 void frmSelecLiquid::CargarLiquidaciones()
 {
     ListLiquid->clear();
-    // "extraord desc" with yes as -1 puts the period payments first.
-    QSqlQuery q = Database::query(
-        QStringLiteral("select id, mes, anio, orig_rect as Rectificativa, extraord, numerador from liquidaciones "
-                       "where idmatriz = ? order by extraord desc, anio, mes, orig_rect, numerador"),
-        {Global::EmpresaActual});
-    while (q.next())
-        addEntry(q.value(QStringLiteral("extraord")).toInt() == 0
-                     ? periodText(q)
-                     : QStringLiteral("Pago Actas No %1").arg(q.value(QStringLiteral("numerador")).toInt()),
-                 q.value(0).toInt());
+    for (const PaymentEntry& e : Payments::listAll(Global::EmpresaActual))
+        addEntry(e.extraord ? QStringLiteral("Pago Actas No %1").arg(e.numerador) : periodText(e), e.id);
     if (ListLiquid->count() > 0)
         ListLiquid->setCurrentRow(0);
 }
@@ -173,18 +157,8 @@ void frmSelecLiquid::CargarLiquidaciones()
 void frmSelecLiquid::CargarLiquidacionesMax()
 {
     ListLiquid->clear();
-    QSqlQuery q = Database::query(
-        QStringLiteral("select mes, anio, max(id) as IDMax, max(orig_rect) as Rectificativa from liquidaciones "
-                       "where idmatriz = ? and extraord = 0 group by mes, anio order by anio, mes"),
-        {Global::EmpresaActual});
-    while (q.next())
-        addEntry(periodText(q), q.value(QStringLiteral("IDMax")).toInt());
-    QSqlQuery a = Database::query(
-        QStringLiteral("select id, mes, anio, orig_rect as Rectificativa, extraord, numerador from liquidaciones "
-                       "where idmatriz = ? and extraord = -1 order by extraord desc, anio, mes, orig_rect, numerador"),
-        {Global::EmpresaActual});
-    while (a.next())
-        addEntry(QStringLiteral("Pago Actas  No %1").arg(a.value(QStringLiteral("numerador")).toInt()), a.value(0).toInt());
+    for (const PaymentEntry& e : Payments::listDeletable(Global::EmpresaActual))
+        addEntry(e.extraord ? QStringLiteral("Pago Actas  No %1").arg(e.numerador) : periodText(e), e.id);
     if (ListLiquid->count() > 0)
         ListLiquid->setCurrentRow(0);
 }
@@ -195,25 +169,20 @@ void frmSelecLiquid::addEntry(const QString& text, int id)
     item->setData(Qt::UserRole, id);
 }
 
-void frmSelecLiquid::mostrar(int id)
+void frmSelecLiquid::showFigures(int id)
 {
     IdLiquid = id;
-    QSqlQuery q = Database::query(QStringLiteral("select * from liquidaciones where id = ?"), {id});
-    if (!q.next())
+    const std::optional<PaymentRow> row = Payments::row(id);
+    if (!row)
         return;
-    auto amount = [&](const char* column) { return Money::fromVariant(q.value(QString::fromLatin1(column))); };
-    txtEmpleados->setText(q.value(QStringLiteral("totalempleados")).toString());
-    txtRemun->setText(amount("total_remuneracion").format());
-    const Money paid05 = amount("importepagado05");
-    const Money act = amount("importeacta");
-    const Money surcharge = amount("pagadocoef"); // null before the upgrade: 0
-    const Money dues = amount("otros_importeapagar_credito");
-    const Money paid2 = amount("importepagado2");
-    txtAPagar05->setText(paid05.format());
-    txtApagarActa->setText(act.format());
-    txtCred->setText(surcharge.format());
-    txtAPagarOtros->setText(dues.format());
-    txtApagar2->setText(paid2.format());
+    txtEmpleados->setText(QString::number(row->totalempleados));
+    txtRemun->setText(row->total_remuneracion.format());
+    txtAPagar05->setText(row->importepagado05.format());
+    txtApagarActa->setText(row->importeacta.value_or(Money()).format());
+    // Null before the upgrade: 0.
+    txtCred->setText(Money::fromDoubleOrZero(row->pagadocoef.value_or(0)).format());
+    txtAPagarOtros->setText(row->otros_importeapagar_credito.format());
+    txtApagar2->setText(row->importepagado2.format());
     Money total;
     for (QLineEdit* f : {txtAPagar05, txtApagarActa, txtAPagarOtros, txtCred, txtApagar2})
         total += Money::fromText(f->text()).value_or(Money());

@@ -40,6 +40,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void mostrar(int id);
+    void showFigures(int id);
     void addEntry(const QString& text, int id);
 };

@@ -17,7 +17,7 @@ public:
     {
         qWarning().noquote() << title << text;
     }
-    bool question(const QString&, const QString&) override { return false; }
+    bool question(const QString&, const QString&, DefaultAnswer) override { return false; }
     QString input(const QString&, const QString&, const QString&, const QPoint&) override { return {}; }
     QString openFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };

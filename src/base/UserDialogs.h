@@ -5,6 +5,8 @@
 // Every message box, question, input box and file dialog of the program
 // goes through here, so tests can record and answer them.
 enum class MessageIcon { None, Information, Warning, Error, Question };
+// The button a question offers first (what Enter answers).
+enum class DefaultAnswer { Yes, No };
 
 class UserDialogs {
 public:
@@ -12,7 +14,12 @@ public:
 
     virtual void message(MessageIcon icon, const QString& title, const QString& text) = 0;
     // Yes/No question; true for yes.
-    virtual bool question(const QString& title, const QString& text) = 0;
+    virtual bool question(const QString& title, const QString& text, DefaultAnswer preset = DefaultAnswer::Yes) = 0;
+    // A question whose yes deletes or replaces data: "No" is the default.
+    bool confirmDestructive(const QString& title, const QString& text)
+    {
+        return question(title, text, DefaultAnswer::No);
+    }
     // Input box; Cancel answers the empty text. An invalid position centres it.
     virtual QString input(const QString& title, const QString& prompt, const QString& defaultText,
                           const QPoint& position = QPoint(-1, -1)) = 0;

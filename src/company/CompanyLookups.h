@@ -1,18 +1,14 @@
 #pragma once
-#include <QList>
 #include <QString>
 
-class QListWidget;
-
-// Texts and look-ups shared by the company, branch and selection windows.
+// Texts shared by the company, branch and selection windows.
 namespace CompanyLookups {
 
 // A company list entry: the CUIT padded with blanks to the declared width
 // of the cuit column, " | ", the name.
 QString companyEntry(const QString& cuit, const QString& name);
-// Fills a list with every company by name, each entry carrying its id
-// (Qt::UserRole); the first entry selected.
-void fillCompanies(QListWidget* list);
+// That width, read from the database once (throws DbError until it is read).
+int cuitWidth();
 
 // A category list entry: the description cut or padded to 58, " - ", code.
 QString categoryEntry(const QString& description, const QString& code);
@@ -21,14 +17,5 @@ QString categoryCode(const QString& entry);
 
 // The digits of a postal code, in order.
 QString postalDigits(const QString& text);
-
-struct Locality {
-    QString name;
-    int idProvincia = 0;
-};
-// Every locality of the digits' postal code, in index order.
-QList<Locality> localitiesFor(const QString& digits);
-// The province's name, empty when there is none.
-QString provinceName(int idProvincia);
 
 } // namespace CompanyLookups

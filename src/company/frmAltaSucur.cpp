@@ -2,9 +2,10 @@
 #include "ui/Widgets.h"
 
 #include "base/UserDialogs.h"
+#include "ui/WindowGuard.h"
 #include "company/CompanyLookups.h"
-#include "data/DataErrorMessage.h"
-#include "data/Database.h"
+#include "data/Branches.h"
+#include "data/ReferenceLists.h"
 #include "ui/Fields.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -76,12 +76,12 @@ void frmAltaSucur::BuscarLocalidad()
     if (digits.isEmpty())
         return;
     cboLocalidad->clear();
-    try {
-        for (const auto& locality : CompanyLookups::localitiesFor(digits))
-            cboLocalidad->addItem(locality.name);
-    } catch (const DbError&) {
-        return; // nothing is reported: the list stays empty
-    }
+    QList<Locality> found;
+    // Nothing is reported: the list stays empty.
+    if (!guarded([&] { found = ReferenceLists::localitiesFor(digits); }, [](const DbError&) {}))
+        return;
+    for (const Locality& locality : found)
+        cboLocalidad->addItem(locality.name);
     if (cboLocalidad->count() > 0)
         cboLocalidad->setCurrentIndex(0);
 }
@@ -102,25 +102,27 @@ bool frmAltaSucur::Grabar()
                         QStringLiteral("El código de sucursal debe ser un número entero entre 0 y 2147483647."));
         return false;
     }
-    try {
+    Branch branch;
+    branch.id = IdSuc;
+    branch.idmatriz = IdMatriz;
+    branch.suc = qint32(value);
+    branch.domicilio = txtDomicilio->text();
+    branch.codpost = txtCodPostal->text();
+    branch.localidad = cboLocalidad->currentText();
+    bool taken = false;
+    const bool saved = guarded([&] {
         if (Modo == 1) {
-            QSqlQuery q = Database::query(QStringLiteral("select count(*) from sucursales where suc = ? and idmatriz = ?"),
-                                          {value, IdMatriz});
-            if (q.next() && q.value(0).toInt() != 0) {
-                dialogs().error(QStringLiteral("ERROR DE DATOS"), QStringLiteral("El código ingresado ya fue asignado a otra sucursal."));
-                return false;
-            }
-            Database::exec(QStringLiteral("insert into sucursales (suc, domicilio,codpost,idmatriz, activa, localidad) "
-                                          "values (?, ?, ?, ?, -1, ?)"),
-                           {value, txtDomicilio->text(), txtCodPostal->text(), IdMatriz, cboLocalidad->currentText()});
+            taken = Branches::codeTaken(IdMatriz, branch.suc);
+            if (!taken)
+                Branches::add(branch);
         } else {
-            Database::exec(QStringLiteral("update sucursales set suc = ?, domicilio = ?, codpost = ? , localidad = ? where id = ?"),
-                           {value, txtDomicilio->text(), txtCodPostal->text(), cboLocalidad->currentText(), IdSuc});
+            Branches::modify(branch);
         }
-    } catch (const DbError& e) {
-        mostrarErrorDeDatos(e);
+    });
+    if (taken)
+        dialogs().error(QStringLiteral("ERROR DE DATOS"), QStringLiteral("El código ingresado ya fue asignado a otra sucursal."));
+    if (!saved || taken)
         return false;
-    }
     Localidad = cboLocalidad->currentText();
     Codigo = int(value);
     Domicilio = txtDomicilio->text();

@@ -4,10 +4,15 @@
 #include "ui/AppState.h"
 #include "base/BusyCursor.h"
 #include "base/UserDialogs.h"
+#include "ui/WindowGuard.h"
+#include "company/CompanyListModel.h"
 #include "company/CompanyLookups.h"
 #include "company/frmBuscaRubro.h"
+#include "data/Branches.h"
+#include "data/Companies.h"
 #include "data/DataErrorMessage.h"
-#include "data/Database.h"
+#include "data/Payments.h"
+#include "data/ReferenceLists.h"
 #include "base/Clock.h"
 #include "ui/Fields.h"
 #include "util/NumericText.h"
@@ -23,10 +28,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,13 +44,22 @@ void recordCursorFailed(const DbError& e)
     dialogs().plain(QStringLiteral("Evento de error de datos:") + e.description());
 }
 
+// A text colour through the palette: a style sheet per field made the
+// window markedly slower to open.
+void textColour(QWidget* w, const QColor& colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Text, colour);
+    w->setPalette(palette);
+}
+
 QLineEdit* field(QWidget* parent, const char* name, int limit)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (limit > 0)
         edit->setMaxLength(limit);
-    edit->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    textColour(edit, QColor(0, 0, 128));
     return edit;
 }
 
@@ -110,9 +123,15 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     auto* hasBranches = new QButtonGroup(this);
     hasBranches->addButton(OptTieneSuc0);
     hasBranches->addButton(OptTieneSuc1);
-    ListEmpresas = new QListWidget(this);
+    companies_ = new CompanyListModel(this);
+    ListEmpresas = new QListView(this);
     ListEmpresas->setObjectName(QStringLiteral("ListEmpresas"));
-    ListEmpresas->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); font-weight: bold;"));
+    ListEmpresas->setModel(companies_);
+    ListEmpresas->setUniformItemSizes(true);
+    textColour(ListEmpresas, QColor(0, 0, 255));
+    QFont boldList = ListEmpresas->font();
+    boldList.setBold(true);
+    ListEmpresas->setFont(boldList);
     dtpInicio = new QDateEdit(this);
     dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
     dtpInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -193,9 +212,9 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     layout->addLayout(category);
     layout->addLayout(buttons);
 
-    connect(ListEmpresas, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item && mode_ == Mode::Browse)
-            display(item->data(Qt::UserRole).toInt());
+    connect(ListEmpresas->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && mode_ == Mode::Browse && !fillingList_)
+            display(companies_->idAt(current.row()));
     });
     connect(OptJoF0, &QRadioButton::toggled, this, &frmEmpr::personKindChanged);
     connect(OptTieneSuc0, &QRadioButton::toggled, this, &frmEmpr::hasBranchesChanged);
@@ -206,11 +225,12 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     connect(cmdCancelar, &QPushButton::clicked, this, &frmEmpr::Cancelar);
     connect(cmdBorrar, &QPushButton::clicked, this, &frmEmpr::Borrar);
     connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdSucursales, &QPushButton::clicked, this, [this] {
+    // The pointer is restored before a failure is reported.
+    connect(cmdSucursales, &QPushButton::clicked, this, guard([this] {
         BusyCursor busy;
         if (openBranches)
             openBranches();
-    });
+    }));
     connect(imgBuscar, &QToolButton::clicked, this, [this] {
         if (mode_ == Mode::Browse)
             return;
@@ -241,31 +261,28 @@ QList<QLineEdit*> frmEmpr::textFields() const
 void frmEmpr::fillCategories()
 {
     cboRubro->clear();
-    try {
-        QSqlQuery q = Database::query(QStringLiteral("select descripcion, codigo from rubros order by descripcion"));
-        while (q.next())
-            cboRubro->addItem(CompanyLookups::categoryEntry(q.value(0).toString(), q.value(1).toString()));
-    } catch (const DbError& e) {
-        recordCursorFailed(e);
-    }
+    QStringList entries;
+    guarded(
+        [&] {
+            for (const Category& c : ReferenceLists::categoriesByDescription())
+                entries << CompanyLookups::categoryEntry(c.descripcion, c.codigo);
+        },
+        recordCursorFailed);
+    cboRubro->addItems(entries);
     cboRubro->setCurrentIndex(-1);
 }
 
 void frmEmpr::fillCompanies(int selectId)
 {
-    const QSignalBlocker quiet(ListEmpresas);
-    try {
-        CompanyLookups::fillCompanies(ListEmpresas);
-    } catch (const DbError& e) {
-        recordCursorFailed(e);
-    }
-    int row = ListEmpresas->count() > 0 ? 0 : -1;
-    for (int i = 0; i < ListEmpresas->count(); ++i)
-        if (ListEmpresas->item(i)->data(Qt::UserRole).toInt() == selectId)
-            row = i;
-    ListEmpresas->setCurrentRow(row);
+    fillingList_ = true;
+    guarded([this] { companies_->reload(); }, recordCursorFailed);
+    int row = companies_->rowOf(selectId);
+    if (row < 0 && companies_->rowCount() > 0)
+        row = 0;
+    ListEmpresas->setCurrentIndex(companies_->index(row));
+    fillingList_ = false;
     if (row >= 0)
-        display(ListEmpresas->item(row)->data(Qt::UserRole).toInt());
+        display(companies_->idAt(row));
     else
         clearFields();
 }
@@ -282,48 +299,41 @@ void frmEmpr::clearFields()
 
 void frmEmpr::display(int id)
 {
-    QSqlQuery q;
-    try {
-        q = Database::query(QStringLiteral("select * from empresas where id = ?"), {id});
-    } catch (const DbError& e) {
-        recordCursorFailed(e);
+    std::optional<CompanyRow> row;
+    if (!guarded([&] { row = Companies::load(id); }, recordCursorFailed))
         return;
-    }
-    if (!q.next()) {
+    if (!row) {
         clearFields();
         return;
     }
     currentId_ = id;
-    auto text = [&](const char* column) { return q.value(QString::fromLatin1(column)).toString(); };
-    txtField0->setText(text("cuit"));
-    txtField1->setText(text("razonsocial"));
-    txtField2->setText(text("fantasia"));
-    txtField3->setText(text("calle"));
-    txtField4->setText(text("numero"));
-    txtField5->setText(text("piso"));
-    txtField6->setText(text("dpto"));
-    txtField7->setText(text("oficina"));
-    txtField8->setText(text("codpost"));
-    txtField9->setText(text("localidad"));
-    txtField10->setText(text("codprov"));
-    txtField11->setText(text("email"));
-    txtField12->setText(text("telefonos"));
-    dtpInicio->setDate(QDate::fromString(text("fechainicio"), Qt::ISODate));
-    const QVariant fisica = q.value(QStringLiteral("fisica"));
-    if (!fisica.isNull())
-        (fisica.toInt() != 0 ? OptJoF1 : OptJoF0)->setChecked(true);
-    const QString code = text("codrubro");
+    txtField0->setText(row->cuit);
+    txtField1->setText(row->razonsocial);
+    txtField2->setText(row->fantasia);
+    txtField3->setText(row->calle);
+    txtField4->setText(row->numero);
+    txtField5->setText(row->piso);
+    txtField6->setText(row->dpto);
+    txtField7->setText(row->oficina);
+    txtField8->setText(row->codpost);
+    txtField9->setText(row->localidad);
+    txtField10->setText(row->codprov);
+    txtField11->setText(row->email);
+    txtField12->setText(row->telefonos);
+    dtpInicio->setDate(row->fechainicio);
+    (row->fisica ? OptJoF1 : OptJoF0)->setChecked(true);
+    const QString& code = row->codrubro;
     int category = -1;
     for (int i = 0; i < cboRubro->count() && !code.isEmpty(); ++i)
         if (CompanyLookups::categoryCode(cboRubro->itemText(i)) == code)
             category = i;
     cboRubro->setCurrentIndex(category);
     settingBranches_ = true;
-    (q.value(QStringLiteral("sucursales")).toInt() != 0 ? OptTieneSuc0 : OptTieneSuc1)->setChecked(true);
+    (row->sucursales ? OptTieneSuc0 : OptTieneSuc1)->setChecked(true);
     settingBranches_ = false;
     updateBranchButton();
     Global::EmpresaActual = id;
-    Global::NombreEmpresaActual = CompanyLookups::companyEntry(text("cuit"), text("razonsocial"));
+    Global::NombreEmpresaActual = CompanyLookups::companyEntry(row->cuit, row->razonsocial);
 }
 
 void frmEmpr::setMode(Mode mode)
@@ -378,11 +388,14 @@ void frmEmpr::hasBranchesChanged()
     if (settingBranches_)
         return;
     if (OptTieneSuc1->isChecked() && currentId_ != 0 && mode_ != Mode::Add) {
-        QSqlQuery q = Database::query(QStringLiteral("select count(*) from sucursales where idmatriz = ?"), {currentId_});
-        if (q.next() && q.value(0).toInt() != 0) {
+        int branches = 0;
+        // Unable to count, the choice goes back to "Si" as when there are branches.
+        const bool counted = guarded([&] { branches = Branches::countFor(currentId_); });
+        if (branches != 0)
             dialogs().error(QStringLiteral("ERROR DE DATOS"),
                             QStringLiteral("La empresa seleccionada tiene sucursales registradas.\rPara marcarla como "
                                            "empresa sin sucursales primero debe borrar las que ya están registradas."));
+        if (!counted || branches != 0) {
             settingBranches_ = true;
             OptTieneSuc0->setChecked(true);
             settingBranches_ = false;
@@ -396,7 +409,8 @@ void frmEmpr::localityChosen(int index)
     if (index < 0)
         return;
     txtField9->setText(cboLocal->itemText(index));
-    const QString province = CompanyLookups::provinceName(cboLocal->itemData(index).toInt());
+    QString province;
+    guarded([&] { province = ReferenceLists::provinceName(cboLocal->itemData(index).toInt()); });
     if (!province.isEmpty())
         txtField10->setText(province);
 }
@@ -408,11 +422,9 @@ void frmEmpr::BuscarLocalidad(bool quiet)
     const QString digits = CompanyLookups::postalDigits(txtField8->text());
     if (txtField8->text().isEmpty() || digits.isEmpty())
         return;
-    QList<CompanyLookups::Locality> found;
-    try {
-        found = CompanyLookups::localitiesFor(digits);
-    } catch (const DbError&) {
-    }
+    QList<Locality> found;
+    // A failed lookup is not reported: it empties the fields as when nothing matches.
+    guarded([&] { found = ReferenceLists::localitiesFor(digits); }, [](const DbError&) {});
     {
         const QSignalBlocker block(cboLocal);
         cboLocal->clear();
@@ -540,38 +552,42 @@ bool frmEmpr::Grabar()
 {
     if (mode_ == Mode::Browse || !validate())
         return false;
-    const QString code = cboRubro->currentIndex() >= 0 ? CompanyLookups::categoryCode(cboRubro->currentText()) : QString();
-    const QVariantList values = {Fields::cuitText(txtField0), txtField1->text(), txtField2->text(), txtField3->text(),
-                                 txtField4->text(), txtField5->text(), txtField6->text(), txtField7->text(),
-                                 txtField12->text(), txtField8->text(), txtField9->text(), txtField10->text(),
-                                 txtField11->text(), dtpInicio->date().toString(Qt::ISODate),
-                                 OptTieneSuc0->isChecked() ? -1 : 0, OptJoF1->isChecked() ? -1 : 0, code};
-    const QString columns = QStringLiteral("cuit, razonsocial, fantasia, calle, numero, piso, dpto, oficina, telefonos, "
-                                           "codpost, localidad, codprov, email, fechainicio, sucursales, fisica, codrubro");
+    CompanyRow row;
+    row.id = currentId_;
+    row.cuit = Fields::cuitText(txtField0);
+    row.razonsocial = txtField1->text();
+    row.fantasia = txtField2->text();
+    row.calle = txtField3->text();
+    row.numero = txtField4->text();
+    row.piso = txtField5->text();
+    row.dpto = txtField6->text();
+    row.oficina = txtField7->text();
+    row.telefonos = txtField12->text();
+    row.codpost = txtField8->text();
+    row.localidad = txtField9->text();
+    row.codprov = txtField10->text();
+    row.email = txtField11->text();
+    row.fechainicio = dtpInicio->date();
+    row.sucursales = OptTieneSuc0->isChecked();
+    row.fisica = OptJoF1->isChecked();
+    row.codrubro = cboRubro->currentIndex() >= 0 ? CompanyLookups::categoryCode(cboRubro->currentText()) : QString();
     int id = currentId_;
-    try {
-        if (mode_ == Mode::Add) {
-            QSqlQuery q = Database::query(
-                QStringLiteral("insert into empresas (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns),
-                values);
-            id = q.lastInsertId().toInt();
-        } else {
-            QVariantList withId = values;
-            withId << currentId_;
-            Database::exec(QStringLiteral("update empresas set cuit = ?, razonsocial = ?, fantasia = ?, calle = ?, numero = ?, "
-                                          "piso = ?, dpto = ?, oficina = ?, telefonos = ?, codpost = ?, localidad = ?, "
-                                          "codprov = ?, email = ?, fechainicio = ?, sucursales = ?, fisica = ?, codrubro = ? "
-                                          "where id = ?"),
-                           withId);
-        }
-    } catch (const DbError& e) {
-        if (e.isWidthViolation())
-            dialogs().error(QStringLiteral("ERROR DE DATOS"),
-                            QStringLiteral("Se ha producido un error en los datos ingresados. Verifique y vuelva a intentarlo."));
-        else
-            mostrarErrorDeDatos(e);
+    const bool saved = guarded(
+        [&] {
+            if (mode_ == Mode::Add)
+                id = Companies::insert(row);
+            else
+                Companies::update(row);
+        },
+        [](const DbError& e) {
+            if (e.isWidthViolation())
+                dialogs().error(QStringLiteral("ERROR DE DATOS"),
+                                QStringLiteral("Se ha producido un error en los datos ingresados. Verifique y vuelva a intentarlo."));
+            else
+                showDataError(e);
+        });
+    if (!saved)
         return false;
-    }
     const Mode was = mode_;
     setMode(Mode::Browse);
     if (was == Mode::Add) {
@@ -581,10 +597,9 @@ bool frmEmpr::Grabar()
                                QStringLiteral("Centraliza en TALVEN el Aporte del 2% establecido por el CC 417/82 "
                                               "correspondiente a sus sucursales")) &&
             openBranches)
-            openBranches();
+            guarded(openBranches);
     } else {
-        if (QListWidgetItem* item = ListEmpresas->currentItem())
-            item->setText(CompanyLookups::companyEntry(Fields::cuitText(txtField0), txtField1->text()));
+        companies_->setEntry(ListEmpresas->currentIndex().row(), row.cuit, row.razonsocial);
         display(currentId_);
     }
     return true;
@@ -595,8 +610,8 @@ void frmEmpr::Cancelar()
     if (mode_ == Mode::Browse)
         return;
     setMode(Mode::Browse);
-    if (QListWidgetItem* item = ListEmpresas->currentItem())
-        display(item->data(Qt::UserRole).toInt());
+    if (ListEmpresas->currentIndex().isValid())
+        display(companies_->idAt(ListEmpresas->currentIndex().row()));
     else
         clearFields();
 }
@@ -605,24 +620,19 @@ void frmEmpr::Borrar()
 {
     if (currentId_ == 0)
         return;
-    QSqlQuery q = Database::query(QStringLiteral("select count(*) from liquidaciones where idmatriz = ?"), {currentId_});
-    if (q.next() && q.value(0).toInt() != 0) {
+    int payments = 0;
+    if (!guarded([&] { payments = Payments::countFor(currentId_); }))
+        return;
+    if (payments != 0) {
         dialogs().error(QStringLiteral("ERROR DE DATOS"),
                         QStringLiteral("La empresa seleccionada tiene liquidaciones registradas.\rPara borrarla primero "
                                        "debe borrar sus liquidaciones."));
         return;
     }
-    if (!dialogs().question(QStringLiteral("BORRAR"), QStringLiteral("¿Seguro que desea borrar esta empresa?")))
+    if (!dialogs().confirmDestructive(QStringLiteral("BORRAR"), QStringLiteral("¿Seguro que desea borrar esta empresa?")))
         return;
-    try {
-        Transaction t;
-        Database::exec(QStringLiteral("delete from sucursales where idmatriz = ?"), {currentId_});
-        Database::exec(QStringLiteral("delete from empresas where id = ?"), {currentId_});
-        t.commit();
-    } catch (const DbError& e) {
-        mostrarErrorDeDatos(e);
+    if (!guarded([this] { Companies::remove(currentId_); }))
         return;
-    }
     txtField0->setText(emptyCuit);
     fillCompanies(0);
 }

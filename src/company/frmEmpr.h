@@ -6,12 +6,13 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class CompanyListModel;
 
-// "Datos Empresas": browse, add, modify and delete companies.
+// "Datos Empresas": browse, add, modify and remove companies.
 class frmEmpr : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ public:
     QLabel* lblTieneSuc;
     QRadioButton* OptTieneSuc0; // "Si"
     QRadioButton* OptTieneSuc1; // "No"
-    QListWidget* ListEmpresas;
+    QListView* ListEmpresas; // each entry carries its company id under Qt::UserRole
     QDateEdit* dtpInicio;
     QToolButton* imgBuscar;
     QLabel* lblBuscar;
@@ -90,4 +91,6 @@ private:
     int currentId_ = 0;
     bool settingBranches_ = false; // the window itself moves the Si/No choice
     bool checkingCuit_ = false;
+    bool fillingList_ = false; // the window itself moves the list's selection
+    CompanyListModel* companies_;
 };

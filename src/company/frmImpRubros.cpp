@@ -3,8 +3,9 @@
 
 #include "base/BusyCursor.h"
 #include "ui/Printers.h"
+#include "ui/WindowGuard.h"
 #include "ui/frmSelImpr.h"
-#include "data/Database.h"
+#include "data/ReferenceLists.h"
 #include "print/CategoryList.h"
 #include "print/PageSurface.h"
 #include "ui/PrinterSurface.h"
@@ -79,13 +80,21 @@ bool frmImpRubros::eventFilter(QObject* watched, QEvent* event)
 void frmImpRubros::Imprimir()
 {
     BusyCursor busy;
+    QList<Category> rows;
+    const bool read = guarded([&] { rows = ReferenceLists::categoriesForList(!byDescription); },
+                              [&busy](const DbError& e) {
+                                  busy.release();
+                                  showDataError(e);
+                              });
+    if (!read)
+        return;
     PrinterSurface surface([](QPrinter& printer, int) {
         Printers::applyTo(printer);
         printer.setDocName(QStringLiteral("Listado de Códigos de Rubros"));
     });
     PageWriter page(surface);
     try {
-        imprimirRubros(page, leerRubros(!byDescription));
+        printCategories(page, rows);
     } catch (const std::exception&) {
         // A failure ends the document being printed and stops the list.
         page.endAfterError();

@@ -4,17 +4,16 @@
 #include "ui/AppState.h"
 #include "base/Twips.h"
 #include "base/UserDialogs.h"
+#include "ui/WindowGuard.h"
 #include "company/frmAltaSucur.h"
+#include "data/Branches.h"
 #include "ui/GridFill.h"
-#include "data/DataErrorMessage.h"
-#include "data/Database.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -47,39 +46,24 @@ frmSucur2::frmSucur2(QWidget* parent) : QWidget(parent)
 
     runDialog = [](frmAltaSucur& dialog) { return dialog.exec(); };
     connect(Grid1, &QTableWidget::currentCellChanged, this, [this] { rowSelected(); });
-    // A statement the engine refuses is reported, and the window goes on.
-    auto guarded = [this](void (frmSucur2::*action)()) {
-        return [this, action] {
-            try {
-                (this->*action)();
-            } catch (const DbError& e) {
-                mostrarErrorDeDatos(e);
-            }
-        };
-    };
     connect(chkActiva, &QCheckBox::toggled, this, [this](bool on) {
-        try {
-            activeToggled(on);
-        } catch (const DbError& e) {
-            mostrarErrorDeDatos(e);
-        }
+        if (!guarded([&] { activeToggled(on); }))
+            rowSelected(); // the box shows the stored value again
     });
-    connect(cmdAgregar, &QPushButton::clicked, this, guarded(&frmSucur2::Agregar));
-    connect(cmdModificar, &QPushButton::clicked, this, guarded(&frmSucur2::Modificar));
-    connect(cmdBorrar, &QPushButton::clicked, this, guarded(&frmSucur2::Borrar));
+    connect(cmdAgregar, &QPushButton::clicked, this, guard([this] { Agregar(); }));
+    connect(cmdModificar, &QPushButton::clicked, this, guard([this] { Modificar(); }));
+    connect(cmdBorrar, &QPushButton::clicked, this, guard([this] { Borrar(); }));
     connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
     Cargar();
 }
 
 void frmSucur2::Cargar()
 {
+    // Read first: a failed read leaves the grid as it was.
+    const ResultTable branches = Branches::listFor(Global::EmpresaActual);
     settingActive_ = true;
     Grid1->hide();
-    QSqlQuery result = Database::query(QStringLiteral("select suc as CODIGO, DOMICILIO,  CODPOST, LOCALIDAD, "
-                                                      "ACTIVA, ID, IDMATRIZ FROM Sucursales where idmatriz = ? "
-                                                      "order by (case when activa <> 0 then -1 else 0 end), suc"),
-                                       {Global::EmpresaActual});
-    Global::LlenarGrilla(result, Grid1);
+    Global::LlenarGrilla(branches, Grid1);
     for (int c : {0, 5, 6, 7})
         Grid1->setColumnHidden(c, true);
     Grid1->setColumnWidth(ColAddress, Twips::toPixelsX(4770));
@@ -135,8 +119,7 @@ void frmSucur2::activeToggled(bool on)
     const int id = selectedId();
     if (id == 0)
         return;
-    // A yes is stored as -1, as every yes/no of the file.
-    Database::exec(QStringLiteral("update sucursales set activa = ? where id = ?"), {on ? -1 : 0, id});
+    Branches::setActive(id, on);
     settingActive_ = true;
     Cargar();
     settingActive_ = true;
@@ -183,16 +166,15 @@ void frmSucur2::Borrar()
     if (Grid1->rowCount() <= 1 || row < 1)
         return;
     const int id = Grid1->item(row, ColId)->text().toInt();
-    QSqlQuery q = Database::query(QStringLiteral("select count(*) from liquidaciones_suc where idsucursal = ?"), {id});
-    if (q.next() && q.value(0).toInt() != 0) {
+    if (Branches::isInUse(id)) {
         dialogs().error(QStringLiteral("BORRAR"),
                         QStringLiteral("No se puede eliminar la sucursal porque ha sido incluída en uno o más liquidaciones.\r"
                                        "Debe eliminar primero estas liquidaciones si realmente desea borrar esta sucursal."));
         return;
     }
-    if (!dialogs().question(QStringLiteral("BORRAR"),
+    if (!dialogs().confirmDestructive(QStringLiteral("BORRAR"),
                             QStringLiteral("¿Realmente desea borrar la sucursal %1?").arg(Grid1->item(row, ColAddress)->text())))
         return;
-    Database::exec(QStringLiteral("delete from sucursales where id = ?"), {id});
+    Branches::remove(id);
     Cargar();
 }

@@ -2,9 +2,8 @@
 
 #include "base/UserDialogs.h"
 #include "data/Database.h"
-#include "util/Money.h"
 
-void mostrarErrorDeDatos(const DbError& error)
+void showDataError(const DbError& error)
 {
     dialogs().error(QStringLiteral("ERROR DE DATOS"),
                     QStringLiteral("Se ha producido un error de datos.\rError Nº: %1\rTexto del mensaje de error: %2")
@@ -12,18 +11,7 @@ void mostrarErrorDeDatos(const DbError& error)
                         .arg(error.description()));
 }
 
-void mostrarNumeroNoValido()
+void showInvalidNumber()
 {
     dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
-}
-
-void runGuarded(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const DbError& e) {
-        mostrarErrorDeDatos(e);
-    } catch (const MoneyOverflow&) {
-        mostrarNumeroNoValido();
-    }
 }

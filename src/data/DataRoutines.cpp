@@ -1,6 +1,7 @@
 #include "data/DataRoutines.h"
 
 #include "data/Database.h"
+#include "data/ResultTable.h"
 
 #include <QSqlQuery>
 

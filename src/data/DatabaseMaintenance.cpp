@@ -338,7 +338,7 @@ void DatabaseMaintenance::restoreFrom(const QString& chosen)
         dialogs().error(QStringLiteral("ERROR"), QStringLiteral("No se puede restaurar desde la base de datos operativa"));
         return;
     }
-    if (!dialogs().question(QStringLiteral("RESTAURAR"),
+    if (!dialogs().confirmDestructive(QStringLiteral("RESTAURAR"),
                             QStringLiteral("¿Seguro que desea restaurar la base de datos operativa desde %1?")
                                 .arg(QDir::toNativeSeparators(chosen))))
         return;

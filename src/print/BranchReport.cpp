@@ -40,110 +40,119 @@ void ImprimirSucVieja(PageWriter& p, const BranchReportData& d)
     for (int page = 1; page <= pages; ++page) {
         p.surface().beginDocument();
         p.setFont(Times, 9);
-        p.newLine();                                                                   // 1
-        p.imageNatural(5, 15, QImage(QString::fromLatin1(Installation::LogoResource))); // 2
+        // the page begins with an empty line
+        p.newLine();
+        p.imageNatural(5, 15, QImage(QString::fromLatin1(Installation::LogoResource))); // logo
         p.setFont(Heading, 24, true);
         p.at(30, 15);
-        p.print(QStringLiteral("TALVEN"), true);                                       // 3
+        p.print(QStringLiteral("TALVEN"), true);
+        // the federation's full name
         p.setFont(Heading, 10, true);
         p.at(34, 30);
-        p.print(QString::fromUtf8(Installation::FederationLine1), true);               // 4
+        p.print(QString::fromUtf8(Installation::FederationLine1), true);
         p.setX(38);
-        p.print(QString::fromUtf8(Installation::FederationLine2), true);               // 5
+        p.print(QString::fromUtf8(Installation::FederationLine2), true);
         p.setX(34);
-        p.print(QString::fromUtf8(Installation::FederationLine3), true);               // 6
+        p.print(QString::fromUtf8(Installation::FederationLine3), true);
         p.setFont(Times, 9, true);
         p.at(3, 82);
-        p.print(QStringLiteral("Total Empleados:  "));                                 // 7
+        p.print(QStringLiteral("Total Empleados:  "));
         p.setFont(Times, 9);
-        p.print(QString::number(countOf(d.totalEmpleados)), true);                     // 8
+        // total employees, from the totals row
+        p.print(QString::number(countOf(d.totalEmpleados)), true);
         p.setFont(Times, 9, true);
         p.at(50, 82);
-        p.print(QStringLiteral("Total Remuneraciones:  $ "));                          // 9
+        p.print(QStringLiteral("Total Remuneraciones:  $ "));
         p.setFont(Times, 9);
-        p.print(importeImpreso(d.totalRemuneracion).format(QStringLiteral("#,##0.00")), true); // 10
+        // total payroll, from the totals row
+        p.print(printedAmount(d.totalRemuneracion).format(QStringLiteral("#,##0.00")), true);
         p.setFont(Times, 9, true);
         p.at(150, 82);
-        p.print(QStringLiteral("Total de sucursales: "));                              // 11
+        p.print(QStringLiteral("Total de sucursales: "));
         p.setFont(Times, 9);
-        p.print(QString::number(lines), true);                                         // 12
-        for (const double y : {73.0, 80.0, 87.0})                                      // 13
+        p.print(QString::number(lines), true);                                         // number of branch lines
+        for (const double y : {73.0, 80.0, 87.0})                                      // header box
             p.line(0, y, 197, y);
         for (const double x : {0.0, 48.0, 147.0, 197.0})
             p.line(x, 73, x, 87);
         p.line(175, 73, 175, 80);
         p.setFont(Times, 8, true);
         p.at(3, 75);
-        p.print(QStringLiteral("C.U.I.T.:  "));                                        // 14
+        p.print(QStringLiteral("C.U.I.T.:  "));
         p.setFont(Times, 8);
-        p.print(d.company.cuit, true);                                                 // 15
+        p.print(d.company.cuit, true);                                                 // CUIT
         p.setFont(Times, 8, true);
         p.at(50, 75);
-        p.print(d.company.fisica ? QStringLiteral("Apellido y nombre:  ") : QStringLiteral("Razón Social:  ")); // 16
+        // name caption, person or company
+        p.print(d.company.fisica ? QStringLiteral("Apellido y nombre:  ") : QStringLiteral("Razón Social:  "));
         p.setFont(Times, 8);
-        p.print(d.company.razonsocial, true);                                          // 17
+        p.print(d.company.razonsocial, true);                                          // company name
         p.setFont(Times, 8, true);
         p.at(149, 75);
-        p.print(QStringLiteral("Período:  "));                                         // 18
+        p.print(QStringLiteral("Período:  "));
         p.setFont(Times, 8);
-        p.print(d.mes + u'/' + d.anio, true);                                          // 19
+        p.print(d.mes + u'/' + d.anio, true);                                          // period
         p.at(176, 75);
-        p.print(QString(d.rectificacion).remove(u'*'), true);                          // 20
+        p.print(QString(d.rectificacion).remove(u'*'), true);                          // rectification
         p.setFont(Times, 14, true);
         p.at(71, 63);
-        p.print(QStringLiteral("Detalle de Centralizaciòn de Aportes"), true);         // 21
+        p.print(QStringLiteral("Detalle de Centralizaciòn de Aportes"), true);
+        // column titles
         p.setFont(Times, 8, true);
         p.at(30, 95);
-        p.print(QStringLiteral("SUCURSALES"));                                         // 22
+        p.print(QStringLiteral("SUCURSALES"));
         p.setX(80);
-        p.print(QStringLiteral("EMPLEADOS"));                                          // 23
+        p.print(QStringLiteral("EMPLEADOS"));
         p.setX(110);
-        p.print(QStringLiteral("REMUNERACIONES"));                                     // 24
+        p.print(QStringLiteral("REMUNERACIONES"));
         p.setX(143);
-        p.print(QStringLiteral("C.SINDICAL"));                                         // 25
+        p.print(QStringLiteral("C.SINDICAL"));
         p.setX(185 - p.textWidth(QStringLiteral("IMPORTE ") + percent));
-        p.print(QStringLiteral(" IMPORTE ") + percent, true);                          // 26
+        p.print(QStringLiteral(" IMPORTE ") + percent, true);
         double y = p.y();
-        p.line(5, y, 187, y + 1);                                                      // 27
+        p.line(5, y, 187, y + 1);                                                      // rule under the column titles
         p.setFont(Times, 7);
         const int last = std::min(lines, next + LinesPerPage);
-        for (; next < last; ++next) {                                                  // 28
+        // one line per branch, adding to the running totals
+        for (; next < last; ++next) {
             const BranchReportRow& row = d.rows[next];
             p.setX(5);
             p.print(row.codigo + QStringLiteral(" - ") + row.sucursal);
             p.setX(90 - p.textWidth(row.empleados));
             p.print(row.empleados);
-            p.amountRight(130, importeImpreso(row.remuneracion), false, QStringLiteral("$"));
-            p.amountRight(155, importeImpreso(row.cuotaSindical), false, QStringLiteral("$"));
-            p.amountRight(185, importeImpreso(row.aPagar2), true, QStringLiteral("$"));
+            p.amountRight(130, printedAmount(row.remuneracion), false, QStringLiteral("$"));
+            p.amountRight(155, printedAmount(row.cuotaSindical), false, QStringLiteral("$"));
+            p.amountRight(185, printedAmount(row.aPagar2), true, QStringLiteral("$"));
             employees += countOf(row.empleados);
-            payroll += importeImpreso(row.remuneracion);
-            dues += importeImpreso(row.cuotaSindical);
-            second += importeImpreso(row.aPagar2);
+            payroll += printedAmount(row.remuneracion);
+            dues += printedAmount(row.cuotaSindical);
+            second += printedAmount(row.aPagar2);
         }
         y = p.y();
-        p.line(5, y, 187, y + 1);                                                      // 29
+        p.line(5, y, 187, y + 1);                                                      // rule above the totals
+        // running totals of the lines printed so far
         p.setX(70);
-        p.print(page == pages ? QStringLiteral("Totales") : QStringLiteral("SubTotales")); // 30
+        p.print(page == pages ? QStringLiteral("Totales") : QStringLiteral("SubTotales"));
         const QString count = QString::number(employees);
         p.setX(90 - p.textWidth(count));
-        p.print(count);                                                                // 31
-        p.amountRight(130, payroll, false, QStringLiteral("$"));                       // 32
-        p.amountRight(155, dues, false, QStringLiteral("$"));                          // 33
-        p.amountRight(185, second, true, QStringLiteral("$"));                         // 34
+        p.print(count);                                                                // employees
+        p.amountRight(130, payroll, false, QStringLiteral("$"));                       // payroll
+        p.amountRight(155, dues, false, QStringLiteral("$"));                          // union dues
+        p.amountRight(185, second, true, QStringLiteral("$"));                         // second contribution
         y = p.y();
-        p.line(5, y, 187, y + 1);                                                      // 35
+        p.line(5, y, 187, y + 1);                                                      // double rule under the totals
         p.line(5, y + 2, 187, y + 3);
+        // footer
         p.setFont(Times, 14, true);
         p.at(30, 240);
-        p.print(QStringLiteral("     NO DEBE PRESENTARSE ESTE DETALLE EN EL BANCO."), true); // 36
+        p.print(QStringLiteral("     NO DEBE PRESENTARSE ESTE DETALLE EN EL BANCO."), true);
         p.setX(40);
-        p.print(QStringLiteral("Detalle informativo de liquidacion de Sucursales ."), true); // 37
+        p.print(QStringLiteral("Detalle informativo de liquidacion de Sucursales ."), true);
         p.setFont(Times, 5);
         p.at(175, 260);
-        p.print(QStringLiteral("Página Nº %1 de %2").arg(page).arg(pages), true);      // 38
+        p.print(QStringLiteral("Página Nº %1 de %2").arg(page).arg(pages), true);
         p.setX(0);
-        p.print(QString::fromUtf8(Installation::VersionText), true);                   // 39
+        p.print(QString::fromUtf8(Installation::VersionText), true);                   // version line
         p.endDocument();
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "print/CompanyRow.h"
+#include "data/Companies.h"
 
 #include <QList>
 #include <QString>

@@ -1,27 +1,14 @@
 #include "print/CategoryList.h"
 
 #include "base/Installation.h"
-#include "data/Database.h"
 #include "print/PageSurface.h"
 #include "print/PageWriter.h"
-
-#include <QSqlQuery>
 
 namespace {
 constexpr int RowsPerPage = 53;
 }
 
-QList<CategoryRow> leerRubros(bool byCode)
-{
-    QList<CategoryRow> rows;
-    QSqlQuery q = Database::query(byCode ? QStringLiteral("select * from rubros ORDER BY CODIGO")
-                                         : QStringLiteral("select * from rubros ORDER BY DESCRIPCION"));
-    while (q.next())
-        rows << CategoryRow{q.value(QStringLiteral("codigo")).toString(), q.value(QStringLiteral("descripcion")).toString()};
-    return rows;
-}
-
-void imprimirRubros(PageWriter& p, const QList<CategoryRow>& rows)
+void printCategories(PageWriter& p, const QList<CategoryRow>& rows)
 {
     const int n = int(rows.size());
     const int pages = (n + RowsPerPage - 1) / RowsPerPage;

@@ -70,7 +70,7 @@ int checkDigit(const QString& digits)
     return r == 0 ? 0 : 10 - r;
 }
 
-QString periodo(const PeriodFields& f)
+QString periodData(const PeriodFields& f)
 {
     const QString digits = QStringLiteral("4093") + cuitDigits(f.cuit) + field(hundredths(f.montoTotal), 9) +
                            field(integerOf(f.mes), 2) + field(integerOf(f.anio), 4) +
@@ -79,7 +79,7 @@ QString periodo(const PeriodFields& f)
     return finish(digits);
 }
 
-QString actas(const ActsFields& f)
+QString actsData(const ActsFields& f)
 {
     if (f.nroActa->isEmpty())
         *f.nroActa = QStringLiteral("0");

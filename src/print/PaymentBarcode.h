@@ -38,7 +38,7 @@ QString cuitDigits(const QString& cuit);
 // The check digit of the digits (weights 3, 1 from the right).
 int checkDigit(const QString& digits);
 
-QString periodo(const PeriodFields& f);
-QString actas(const ActsFields& f);
+QString periodData(const PeriodFields& f);
+QString actsData(const ActsFields& f);
 
 } // namespace PaymentBarcode

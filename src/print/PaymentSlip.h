@@ -1,5 +1,5 @@
 #pragma once
-#include "print/CompanyRow.h"
+#include "data/Companies.h"
 #include "util/Money.h"
 
 #include <QString>
@@ -40,13 +40,13 @@ struct ActsSlipData {
 // The period slip's page (ImprimirPrimera): two copies, the cut line, the
 // declaration, the barcode twice and its digits; ends the document.
 // Throws PrintError (the page printed so far is left to the caller to end).
-void imprimirSlipPeriodo(PageWriter& page, BarcodeOptions& barcode, const PeriodSlipData& data);
+void printPeriodSlip(PageWriter& page, BarcodeOptions& barcode, const PeriodSlipData& data);
 
 // The acts slip's page.
-void imprimirSlipActas(PageWriter& page, BarcodeOptions& barcode, ActsSlipData& data);
+void printActsSlip(PageWriter& page, BarcodeOptions& barcode, ActsSlipData& data);
 
 // The acts print command's pages: one per copy asked for (1 to 3).
-void imprimirCopiasActas(PageWriter& page, BarcodeOptions& barcode, ActsSlipData& data, int copies);
+void printActsCopies(PageWriter& page, BarcodeOptions& barcode, ActsSlipData& data, int copies);
 
 // The amount the slip deposits.
 Money montoPeriodo(const PeriodSlipData& data);

@@ -5,7 +5,7 @@
 #include "print/PageWriter.h"
 #include "util/Money.h"
 
-void mostrarErrorImpresion(bool periodWindow, int number, const QString& description)
+void showPrintError(bool periodWindow, int number, const QString& description)
 {
     const QString first = periodWindow ? QStringLiteral("Se ha producido un error en la impresión. ")
                                        : QStringLiteral("Se ha producido un error en la impresión.");
@@ -13,7 +13,7 @@ void mostrarErrorImpresion(bool periodWindow, int number, const QString& descrip
                     first + QStringLiteral("\r\nNº: %1\r\nDescripción: %2").arg(number).arg(description));
 }
 
-Money importeImpreso(const QString& text)
+Money printedAmount(const QString& text)
 {
     const auto amount = Money::fromText(text);
     if (!amount)
@@ -21,7 +21,7 @@ Money importeImpreso(const QString& text)
     return *amount;
 }
 
-bool imprimirOAvisar(PageWriter& page, bool periodWindow, const std::function<void()>& print)
+bool printOrReport(PageWriter& page, bool periodWindow, const std::function<void()>& print)
 {
     int number = 0;
     QString description;
@@ -36,6 +36,6 @@ bool imprimirOAvisar(PageWriter& page, bool periodWindow, const std::function<vo
         description = e.description();
     }
     page.endAfterError();
-    mostrarErrorImpresion(periodWindow, number, description);
+    showPrintError(periodWindow, number, description);
     return false;
 }

@@ -24,14 +24,14 @@ class PageWriter;
 
 // An amount as a window shows it, for printing; a text that is not a number
 // is a print error (13).
-Money importeImpreso(const QString& text);
+Money printedAmount(const QString& text);
 
 // The print error message of the payment windows; the period window's
 // first line ends in a blank, the acts window's does not.
-void mostrarErrorImpresion(bool periodWindow, int number, const QString& description);
+void showPrintError(bool periodWindow, int number, const QString& description);
 
 // A print command's printing. When it fails (a print or data error), the
 // document being printed is ended, so what was printed so far comes out, the
 // print error message is shown and false is returned: the command confirms
 // "impresa" only after true.
-bool imprimirOAvisar(PageWriter& page, bool periodWindow, const std::function<void()>& print);
+bool printOrReport(PageWriter& page, bool periodWindow, const std::function<void()>& print);

@@ -1,12 +1,9 @@
 #include "send/InformationMessage.h"
 
 #include "base/BusyCursor.h"
-#include "data/Database.h"
 #include "send/Correo.h"
 #include "send/FederationAddress.h"
 #include "util/Money.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -23,7 +20,7 @@ QString fourDigits(int n)
 
 } // namespace
 
-InformationMessage componerInformacion(const InformationData& data)
+InformationMessage composeInformation(const InformationData& data)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString lines;
@@ -34,10 +31,7 @@ InformationMessage componerInformacion(const InformationData& data)
         const Money toPay = shown(row.aPagar2);
         if (!(toPay > Money()))
             continue;
-        QString postcode;
-        QSqlQuery q = Database::query(QStringLiteral("select codpost from sucursales where id = ?"), {row.idSucursal});
-        if (q.next())
-            postcode = q.value(0).toString();
+        const QString postcode = data.codigosPostales.value(row.idSucursal);
         const Money rowDues = shown(row.cuotaSindical);
         const Money rowPayroll = shown(row.remuneracion);
         lines += QStringList{rowDues.toSql(), toPay.toSql(), row.codigo, row.sucursal, postcode, row.empleados,
@@ -60,7 +54,7 @@ InformationMessage componerInformacion(const InformationData& data)
     return message;
 }
 
-QString enviarInformacion(const InformationMessage& message)
+QString sendInformation(const InformationMessage& message)
 {
     BusyCursor busy;
     const QString result = Global::EnviarCorreo(Global::CorreoTalven(), message.subject, message.body, true);

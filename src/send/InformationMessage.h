@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,6 +22,7 @@ struct InformationData {
     int rectifPosition = 0;  // position of the selected rectification entry
     int rectifNumber = 0;    // 0 original, N for "Rectificativa Nº N"
     QList<BranchRow> rows;   // grid rows before "Totales", in order
+    QHash<int, QString> codigosPostales; // sucursales.codpost by branch id
 };
 
 struct InformationMessage {
@@ -29,10 +31,10 @@ struct InformationMessage {
 };
 
 // Subject and "|" body of the federation's e-mail; a row counts when its
-// 2 % to pay, rounded to two decimals, is above zero. Reads each included
-// branch's postcode from the database.
-InformationMessage componerInformacion(const InformationData& data);
+// 2 % to pay, rounded to two decimals, is above zero. A branch without a
+// postal code in the data gets an empty one.
+InformationMessage composeInformation(const InformationData& data);
 
 // The sending step of the print command: sends the message to the current
 // federation address and returns the window's Mensaje text.
-QString enviarInformacion(const InformationMessage& message);
+QString sendInformation(const InformationMessage& message);

@@ -1,15 +1,12 @@
 #include "settlement/Liquidacion.h"
 
-#include "data/Database.h"
-#include "settlement/Parametros.h"
+#include "data/Branches.h"
+#include "data/Companies.h"
 
-#include <QSqlQuery>
-
-Liquidacion::Liquidacion(QObject* parent) : QObject(parent), sucursales_(std::make_unique<::Sucursales>())
+Liquidacion::Liquidacion(const Parametros& percentages, QObject* parent)
+    : QObject(parent), porc05_(percentages.porcentaje / 100.0), porc2_(percentages.porcentaje2 / 100.0),
+      sucursales_(std::make_unique<::Sucursales>())
 {
-    const Parametros p = Parametros::leer();
-    porc05_ = p.porcentaje / 100.0;
-    porc2_ = p.porcentaje2 / 100.0;
 }
 
 Liquidacion::~Liquidacion() = default;
@@ -17,14 +14,9 @@ Liquidacion::~Liquidacion() = default;
 void Liquidacion::setIdEmpresa(int v)
 {
     idEmpresa_ = v;
-    QSqlQuery row = Database::query(QStringLiteral("select razonsocial, cuit from empresas where id = ?"), {v});
-    if (row.next()) {
-        nombreEmpresa_ = row.value(0).toString();
-        cuit_ = row.value(1).toString();
-    } else {
-        nombreEmpresa_.clear();
-        cuit_.clear();
-    }
+    const std::optional<CompanyEntry> company = Companies::nameAndCuit(v);
+    nombreEmpresa_ = company ? company->razonsocial : QString();
+    cuit_ = company ? company->cuit : QString();
 }
 
 void Liquidacion::setEmpleados(int v)
@@ -163,18 +155,14 @@ void Liquidacion::Recalcular()
 int Liquidacion::CargarSuc()
 {
     sucursales_ = std::make_unique<::Sucursales>();
-    QSqlQuery rows = Database::query(
-        QStringLiteral("select id, suc, DOMICILIO, Localidad, codpost, 0 from sucursales where idmatriz = ? "
-                       "and activa <> 0 order by suc"),
-        {idEmpresa_});
-    while (rows.next()) {
+    for (const Branch& branch : Branches::activeFor(idEmpresa_)) {
         auto line = std::make_unique<Sucursal>();
         line->setLiquidacionPadre(this);
-        line->setIdSuc(rows.value(0).toInt());
-        line->setSuc(rows.value(1).toString());
-        line->setDomicilio(rows.value(2).toString());
-        line->setLocalidad(rows.value(3).toString());
-        line->setCodPost(rows.value(4).toString());
+        line->setIdSuc(branch.id);
+        line->setSuc(QString::number(branch.suc));
+        line->setDomicilio(branch.domicilio);
+        line->setLocalidad(branch.localidad);
+        line->setCodPost(branch.codpost);
         sucursales_->Add(line);
     }
     return sucursales_->Count();

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Parameters.h"
 #include "settlement/Sucursales.h"
 #include "util/Money.h"
 
@@ -12,14 +13,14 @@
 class Liquidacion : public QObject {
     Q_OBJECT
 public:
-    // Reads the percentages from the first parametros row (0 without one).
-    explicit Liquidacion(QObject* parent = nullptr);
+    // Takes the percentages once, as percents (Porc05 = porcentaje / 100).
+    explicit Liquidacion(const Parametros& percentages, QObject* parent = nullptr);
     ~Liquidacion() override;
 
     int IdLiquid() const { return idLiquid_; }
     void setIdLiquid(int v) { idLiquid_ = v; }
     int IdEmpresa() const { return idEmpresa_; }
-    void setIdEmpresa(int v); // loads NombreEmpresa and Cuit
+    void setIdEmpresa(int v); // loads NombreEmpresa and Cuit (throws DbError)
     const QString& NombreEmpresa() const { return nombreEmpresa_; }
     void setNombreEmpresa(const QString& v) { nombreEmpresa_ = v; }
     const QString& Cuit() const { return cuit_; }
@@ -72,7 +73,8 @@ public:
     ::Sucursales& Sucursales();
 
     void Recalcular();
-    // Replaces the lines by the company's active branches; their number.
+    // Replaces the lines by the company's active branches; their number
+    // (throws DbError).
     int CargarSuc();
 
 signals:

@@ -41,7 +41,7 @@ public:
             if (!refused_)
                 return;
             refused_ = false;
-            mostrarNumeroNoValido();
+            showInvalidNumber();
         });
     }
 
@@ -80,7 +80,7 @@ public:
                 const Money value = Money::fromText(field_->text(), &outOfRange).value_or(Money());
                 field_->setText(value.format(QStringLiteral("0.00")));
                 if (outOfRange)
-                    mostrarNumeroNoValido();
+                    showInvalidNumber();
             }
             return false;
         case QEvent::KeyPress:

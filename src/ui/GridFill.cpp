@@ -1,9 +1,9 @@
 #include "ui/GridFill.h"
 
+#include "data/ResultTable.h"
+
 #include <QBrush>
 #include <QHeaderView>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableWidget>
 
 namespace Global {
@@ -20,9 +20,9 @@ QTableWidgetItem* fixedCell(const QString& text)
 
 } // namespace
 
-void LlenarGrilla(QSqlQuery& result, QTableWidget* grid)
+void LlenarGrilla(const ResultTable& result, QTableWidget* grid)
 {
-    const int columns = result.record().count();
+    const int columns = int(result.columns.size());
     QTableWidgetItem* corner = grid->takeItem(0, 0);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
@@ -31,20 +31,18 @@ void LlenarGrilla(QSqlQuery& result, QTableWidget* grid)
     grid->setColumnCount(columns + 1);
     grid->setItem(0, 0, corner ? corner : fixedCell(QString()));
     for (int i = 0; i < columns; ++i)
-        grid->setItem(0, i + 1, fixedCell(result.record().fieldName(i)));
+        grid->setItem(0, i + 1, fixedCell(result.columns[i]));
     grid->setCurrentCell(0, 0);
 
-    bool more = result.isValid() || result.next();
-    while (more) {
+    for (const QVariantList& values : result.rows) {
         const int row = grid->rowCount();
         grid->insertRow(row);
         grid->setItem(row, 0, fixedCell(QString::number(row)));
         for (int i = 0; i < columns; ++i) {
-            const QVariant value = result.value(i);
+            const QVariant& value = values[i];
             grid->setItem(row, i + 1,
                           new QTableWidgetItem(value.isNull() ? QStringLiteral(" ") : value.toString()));
         }
-        more = result.next();
     }
 }
 

@@ -37,12 +37,13 @@ void QtUserDialogs::message(MessageIcon icon, const QString& title, const QStrin
     box.exec();
 }
 
-bool QtUserDialogs::question(const QString& title, const QString& text)
+bool QtUserDialogs::question(const QString& title, const QString& text, DefaultAnswer preset)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(preset == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

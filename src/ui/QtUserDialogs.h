@@ -5,7 +5,7 @@
 class QtUserDialogs : public UserDialogs {
 public:
     void message(MessageIcon icon, const QString& title, const QString& text) override;
-    bool question(const QString& title, const QString& text) override;
+    bool question(const QString& title, const QString& text, DefaultAnswer preset = DefaultAnswer::Yes) override;
     QString input(const QString& title, const QString& prompt, const QString& defaultText,
                   const QPoint& position) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter,

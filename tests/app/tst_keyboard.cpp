@@ -13,9 +13,11 @@
 #include "data/Database.h"
 #include "ui/AppState.h"
 #include "ui/ChildWindows.h"
+#include "ui/QtUserDialogs.h"
 
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -29,6 +31,7 @@ private slots:
     void escapeCancelsCompanySelection();
     void escapeInPaymentSelectionDeletesNothing_data();
     void escapeInPaymentSelectionDeletesNothing();
+    void enterTwiceDeletesNothing();
     void childAccessKeysWinOverTheMenu();
     void closeButtonClosesTheFrame_data();
     void closeButtonClosesTheFrame();
@@ -84,7 +87,8 @@ void TestKeyboard::escapeCancelsCompanySelection()
     Global::EmpresaActual = first;
     const auto modal = TestSupport::onNextModal([&](QWidget* dialog) {
         QVERIFY(qobject_cast<frmSelec*>(dialog));
-        qobject_cast<frmSelec*>(dialog)->ListEmpresas->setCurrentRow(1);
+        auto* list = qobject_cast<frmSelec*>(dialog)->ListEmpresas;
+        list->setCurrentIndex(list->model()->index(1, 0));
         leave(dialog, closeBox);
     });
     QVERIFY(!window.SelecEmpresa());
@@ -112,6 +116,30 @@ void TestKeyboard::escapeInPaymentSelectionDeletesNothing()
     });
     window.menuEntry(QStringLiteral("mnuBorrarLiq"))->trigger();
     QVERIFY(dialogs.calls.isEmpty());
+    QCOMPARE(TestSupport::rowCount(QStringLiteral("liquidaciones")), 1);
+}
+
+void TestKeyboard::enterTwiceDeletesNothing()
+{
+    frmPadre window;
+    Global::EmpresaActual = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"));
+    TestSupport::addPayment(Global::EmpresaActual, 5, 2007, 0, 1);
+    // The real question box, answered with the keyboard.
+    QtUserDialogs real;
+    UserDialogs* previous = setDialogs(&real);
+    QString asked;
+    std::unique_ptr<TestSupport::ModalWatch> question;
+    const auto selection = TestSupport::onNextModal([&](QWidget* dialog) {
+        QVERIFY(qobject_cast<frmSelecLiquid*>(dialog));
+        question = TestSupport::onNextModal([&](QWidget* box) {
+            asked = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    window.menuEntry(QStringLiteral("mnuBorrarLiq"))->trigger();
+    setDialogs(previous);
+    QCOMPARE(asked, QStringLiteral("¿Realmente desea borrar la liquidación?"));
     QCOMPARE(TestSupport::rowCount(QStringLiteral("liquidaciones")), 1);
 }
 
@@ -154,7 +182,7 @@ void TestKeyboard::closeButtonClosesTheFrame()
         window.menuEntry(menu)->trigger();
         child = ChildWindows::find<frmEmpr>(window.mdiArea());
     } else {
-        window.abrirSucursales();
+        window.openBranches();
         child = ChildWindows::find<frmSucur2>(window.mdiArea());
     }
     QVERIFY(child);

@@ -300,14 +300,14 @@ void TestMaintenance::backupDialogRefusals()
         if (list->item(row)->data(Qt::UserRole).toString() == folder_->path())
             list->setCurrentRow(row);
     QCOMPARE(dialog.highlightedFolder(), folder_->path());
-    QVERIFY(!dialog.copiar());
+    QVERIFY(!dialog.copyToTarget());
     QCOMPARE(dialogs.calls.last().title, QStringLiteral("ERROR"));
     QCOMPARE(dialogs.calls.last().text, QStringLiteral("El origen y destino no pueden ser iguales."));
 
     // No folder highlighted: no target.
     list->setCurrentRow(-1);
     QVERIFY(dialog.target().isEmpty());
-    QVERIFY(!dialog.copiar());
+    QVERIFY(!dialog.copyToTarget());
     QCOMPARE(dialogs.calls.last().icon, MessageIcon::Warning);
     QCOMPARE(dialogs.calls.last().text, QStringLiteral("Debe seleccionar una carpeta donde guardar la copia."));
     QCOMPARE(calls.closed, 0);
@@ -352,10 +352,10 @@ void TestMaintenance::backupToReadOnlyOrFullVolume()
     frmBackUp dialog(calls.maintenance);
     dialog.showFolder(readOnly);
     QCOMPARE(dialog.highlightedFolder(), readOnly);
-    QVERIFY(!dialog.copiar());
+    QVERIFY(!dialog.copyToTarget());
     QCOMPARE(dialogs.calls.last().text, QStringLiteral("No se puede grabar en un CD ROM"));
     dialog.showFolder(full);
-    QVERIFY(!dialog.copiar());
+    QVERIFY(!dialog.copyToTarget());
     QCOMPARE(dialogs.calls.last().text,
              QStringLiteral("No hay espacio suficiente en la unidad seleccionada para guardar la base de datos."));
     QCOMPARE(calls.closed, 0);
@@ -759,7 +759,7 @@ void TestMaintenance::windowsCloseBeforeTheConnection()
     QVERIFY(QFile::copy(TestSupport::installedDatabase(), copy));
     frmPadre window;
     window.load();
-    window.abrirEmpresas();
+    window.openCompanies();
     auto* companies = ChildWindows::find<frmEmpr>(window.mdiArea());
     QVERIFY(companies);
     // A window in add mode reads the database again while it closes.

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QPushButton>
@@ -62,6 +63,7 @@ private slots:
     void cleanup();
     void selectCompany();
     void paymentLists();
+    void savedFiguresBeyondMoneyRange();
     void paymentCommands();
     void deletion();
     void companyWindowsFromMenu();
@@ -103,7 +105,7 @@ void TestSelection::selectCompany()
     const auto modal1 = TestSupport::onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<frmSelec*>(modal);
         banner = dialog->Label1->text();
-        dialog->ListEmpresas->setCurrentRow(1);
+        dialog->ListEmpresas->setCurrentIndex(dialog->ListEmpresas->model()->index(1, 0));
         QTest::mouseClick(dialog->cmdAceptar, Qt::LeftButton);
     });
     QVERIFY(window.SelecEmpresa());
@@ -111,7 +113,20 @@ void TestSelection::selectCompany()
     QCOMPARE(Global::EmpresaActual, other);
     QCOMPARE(Global::NombreEmpresaActual, QStringLiteral("20-12345678-6 | ZETA SRL"));
 
+    // A double click on an entry chooses it.
     const auto modal2 = TestSupport::onNextModal([](QWidget* modal) {
+        QListView* list = qobject_cast<frmSelec*>(modal)->ListEmpresas;
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (modal->isVisible()) // not chosen: cancel rather than wait
+            QTest::mouseClick(qobject_cast<frmSelec*>(modal)->cmdCancelar, Qt::LeftButton);
+    });
+    QVERIFY(window.SelecEmpresa());
+    QCOMPARE(Global::EmpresaActual, only);
+    QCOMPARE(Global::NombreEmpresaActual, QStringLiteral("30-12345678-1 | O'HIGGINS SA"));
+
+    const auto modal2b = TestSupport::onNextModal([](QWidget* modal) {
         QTest::mouseClick(qobject_cast<frmSelec*>(modal)->cmdCancelar, Qt::LeftButton);
     });
     QVERIFY(!window.SelecEmpresa());
@@ -158,11 +173,32 @@ void TestSelection::paymentLists()
     QCOMPARE(dialog.ListLiquid->count(), 5);
 }
 
+void TestSelection::savedFiguresBeyondMoneyRange()
+{
+    // Each amount is money; their sum is not.
+    Global::EmpresaActual = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"));
+    Database::exec(QStringLiteral("insert into liquidaciones (idmatriz, mes, anio, orig_rect, numerador, extraord, "
+                                  "totalempleados, total_remuneracion, importepagado05, importeacta, "
+                                  "otros_importeapagar_credito, importepagado2) values (?, 5, 2007, 0, 1, 0, 1, 0, ?, ?, 0, 0)"),
+                   {Global::EmpresaActual, QStringLiteral("500000000000000"), QStringLiteral("500000000000000")});
+    RecordingDialogs dialogs;
+    frmSelecLiquid dialog;
+    dialog.Modo = 3;
+    dialog.Activar();
+    QCOMPARE(dialog.ListLiquid->count(), 1);
+    QCOMPARE(dialog.txtAPagar05->text(), QStringLiteral("500000000000000.00"));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].icon, MessageIcon::Warning);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR"));
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("Número no válido."));
+    QVERIFY(dialog.lblTotal->text().isEmpty()); // no wrapped-around total
+}
+
 void TestSelection::paymentCommands()
 {
     frmPadre window;
     QList<PaymentWindowRequest> requests;
-    window.abrirVentanaPago = [&](const PaymentWindowRequest& r) { requests << r; };
+    window.openPaymentWindow = [&](const PaymentWindowRequest& r) { requests << r; };
     RecordingDialogs dialogs;
     Global::EmpresaActual = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"));
 

@@ -14,6 +14,7 @@
 #include "app/frmPadre.h"
 #include "app/frmTapa.h"
 #include "data/Database.h"
+#include "print/PrintError.h"
 #include "send/FederationAddress.h"
 
 #include <QApplication>
@@ -80,6 +81,8 @@ private slots:
     void childWindowsAreSingleAndFixed();
     void normalStateFillsScreen();
     void helpAboutAndExit();
+    void escapedErrorsEndInTheirMessage_data();
+    void escapedErrorsEndInTheirMessage();
 
 private:
     OnePrinter printer_;
@@ -404,6 +407,47 @@ void TestStartup::helpAboutAndExit()
     QVERIFY(!window.isVisible());
     QVERIFY(!help->isVisible());
     QVERIFY(RunControl::endRequested());
+}
+
+void TestStartup::escapedErrorsEndInTheirMessage_data()
+{
+    QTest::addColumn<bool>("database");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("database error") << true << "ERROR DE DATOS"
+                                    << "Se ha producido un error de datos.\rError Nº: 5\rTexto del mensaje de error: database is locked";
+    QTest::newRow("print error") << false << "ERROR DE IMPRESION"
+                                 << "Se ha producido un error en la impresión.\r\nNº: 13\r\nDescripción: no es un importe";
+}
+
+void TestStartup::escapedErrorsEndInTheirMessage()
+{
+    QFETCH(bool, database);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QVERIFY(qobject_cast<GuardedApplication*>(qApp));
+    RecordingDialogs dialogs;
+    // A handler without a guard of its own, reached through the event dispatch.
+    QPushButton button(QStringLiteral("Falla"));
+    int runs = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        ++runs;
+        if (database)
+            throw DbError(5, QStringLiteral("database is locked"));
+        throw PrintError(13, QStringLiteral("no es un importe"));
+    });
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].icon, MessageIcon::Error);
+    QCOMPARE(dialogs.calls[0].title, title);
+    QCOMPARE(dialogs.calls[0].text, text);
+    // The run goes on: the next click is dispatched and reported the same way.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(runs, 2);
+    QCOMPARE(dialogs.calls.size(), 2);
 }
 
 TALVEN_TEST_MAIN(TestStartup)

@@ -15,9 +15,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolButton>
@@ -46,6 +47,52 @@ int addBranch(int company, int code, const QString& address, int active = -1)
                                   {company, code, address, active});
     return q.lastInsertId().toInt();
 }
+
+// The company list through its view.
+int rowsOf(const QListView* list)
+{
+    return list->model()->rowCount();
+}
+
+QString entryOf(const QListView* list, int row)
+{
+    return list->model()->index(row, 0).data().toString();
+}
+
+void choose(QListView* list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
+
+// A second connection holding the database file's exclusive lock: every
+// statement of the program's connection fails as busy, at once.
+class ExclusiveLock {
+public:
+    ExclusiveLock()
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+        other.setDatabaseName(Database::filePath());
+        locked_ = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        Database::exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    }
+    ~ExclusiveLock() { release(); }
+    bool locked() const { return locked_; }
+    void release()
+    {
+        if (!QSqlDatabase::contains(name()))
+            return;
+        {
+            QSqlDatabase other = QSqlDatabase::database(name(), false);
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name());
+    }
+
+private:
+    static QString name() { return QStringLiteral("other process"); }
+    bool locked_ = false;
+};
 
 // Fills a complete company in add mode.
 void fillCompany(frmEmpr& w)
@@ -79,6 +126,8 @@ private slots:
     void categorySearch();
     void branchList();
     void branchDialog();
+    void databaseErrorsInHandlers_data();
+    void databaseErrorsInHandlers();
 
 private:
     std::unique_ptr<TestSupport::AppFolderFixture> folder_;
@@ -118,11 +167,11 @@ void TestCompany::addModifyAndQuotes()
 {
     addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("ZETA SRL"));
     frmEmpr w;
-    QCOMPARE(w.ListEmpresas->count(), 1);
+    QCOMPARE(rowsOf(w.ListEmpresas), 1);
     QCOMPARE(Global::EmpresaActual, w.currentId());
     QVERIFY(w.cmdAgregar->isVisibleTo(&w) && !w.cmdGrabar->isVisibleTo(&w));
     QVERIFY(w.txtField1->isReadOnly());
-    QVERIFY(!w.ListEmpresas->item(0)->text().isEmpty());
+    QVERIFY(!entryOf(w.ListEmpresas, 0).isEmpty());
 
     w.Agregar();
     QCOMPARE(w.mode(), frmEmpr::Mode::Add);
@@ -136,8 +185,9 @@ void TestCompany::addModifyAndQuotes()
     fillCompany(w);
     QVERIFY(w.Grabar());
     QCOMPARE(w.mode(), frmEmpr::Mode::Browse);
-    QCOMPARE(w.ListEmpresas->count(), 2);
-    QCOMPARE(w.ListEmpresas->currentItem()->text(), QStringLiteral("30-12345678-1 | O'HIGGINS SA"));
+    QCOMPARE(rowsOf(w.ListEmpresas), 2);
+    QCOMPARE(w.ListEmpresas->currentIndex().data().toString(), QStringLiteral("30-12345678-1 | O'HIGGINS SA"));
+    QCOMPARE(w.ListEmpresas->currentIndex().data(Qt::UserRole).toInt(), w.currentId());
     QSqlQuery row = Database::query(QStringLiteral("select cuit, razonsocial, calle, fisica, localidad, codprov, codrubro, "
                                                    "fechainicio, sucursales from empresas where id = ?"),
                                     {w.currentId()});
@@ -154,14 +204,14 @@ void TestCompany::addModifyAndQuotes()
     QCOMPARE(Global::EmpresaActual, w.currentId());
 
     // Modify: the entry is rewritten in place, not re-sorted.
-    const int row0 = w.ListEmpresas->currentRow();
+    const int row0 = w.ListEmpresas->currentIndex().row();
     w.Modificar();
     QCOMPARE(w.mode(), frmEmpr::Mode::Modify);
     QCOMPARE(w.cboLocal->currentText(), QStringLiteral("Salta"));
     w.txtField1->setText(QStringLiteral("AAA PRIMERA"));
     QVERIFY(w.Grabar());
-    QCOMPARE(w.ListEmpresas->currentRow(), row0);
-    QCOMPARE(w.ListEmpresas->item(row0)->text(), QStringLiteral("30-12345678-1 | AAA PRIMERA"));
+    QCOMPARE(w.ListEmpresas->currentIndex().row(), row0);
+    QCOMPARE(entryOf(w.ListEmpresas, row0), QStringLiteral("30-12345678-1 | AAA PRIMERA"));
     QVERIFY(dialogs_->calls.isEmpty());
 
     // Cancel discards.
@@ -293,7 +343,7 @@ void TestCompany::branchesChoiceAndButton()
     QVERIFY(dialogs_->calls[0].text.startsWith(QStringLiteral("La empresa seleccionada tiene sucursales registradas.\r")));
     QVERIFY(w.OptTieneSuc0->isChecked());
     w.Cancelar();
-    w.ListEmpresas->setCurrentRow(1);
+    choose(w.ListEmpresas, 1);
     QVERIFY(!w.cmdSucursales->isVisibleTo(&w));
     w.Modificar();
     w.OptTieneSuc0->setChecked(true);
@@ -330,21 +380,21 @@ void TestCompany::deleteCompany()
     QCOMPARE(dialogs_->calls.size(), 1);
     QCOMPARE(dialogs_->calls[0].text, QStringLiteral("La empresa seleccionada tiene liquidaciones registradas.\rPara borrarla "
                                                      "primero debe borrar sus liquidaciones."));
-    w.ListEmpresas->setCurrentRow(1);
+    choose(w.ListEmpresas, 1);
     dialogs_->answers << true;
     w.Borrar();
     QCOMPARE(dialogs_->calls.last().title, QStringLiteral("BORRAR"));
     QCOMPARE(dialogs_->calls.last().text, QStringLiteral("¿Seguro que desea borrar esta empresa?"));
     QCOMPARE(countOf(QStringLiteral("select count(*) from empresas")), 1);
     QCOMPARE(countOf(QStringLiteral("select count(*) from sucursales")), 0);
-    QCOMPARE(w.ListEmpresas->count(), 1);
+    QCOMPARE(rowsOf(w.ListEmpresas), 1);
 
     // With no companies: Modificar tells, Borrar does nothing.
     Database::exec(QStringLiteral("delete from liquidaciones"));
-    w.ListEmpresas->setCurrentRow(0);
+    choose(w.ListEmpresas, 0);
     dialogs_->answers << true;
     w.Borrar();
-    QCOMPARE(w.ListEmpresas->count(), 0);
+    QCOMPARE(rowsOf(w.ListEmpresas), 0);
     dialogs_->calls.clear();
     w.Borrar();
     QVERIFY(dialogs_->calls.isEmpty());
@@ -524,6 +574,118 @@ void TestCompany::branchDialog()
     frmAltaSucur modify(2);
     QVERIFY(!modify.txtCodigo->isEnabled());
     QCOMPARE(modify.cmdGrabar->text(), QStringLiteral("&Grabar cambios"));
+}
+
+void TestCompany::databaseErrorsInHandlers_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");      // the message's beginning
+    QTest::addColumn<QString>("textAfter"); // the same handler once the lock is gone: its dialog, or none
+    const QString dataError = QStringLiteral("Se ha producido un error de datos.\rError Nº: ");
+    QTest::newRow("Borrar") << "Borrar" << "ERROR DE DATOS" << dataError << "¿Seguro que desea borrar esta empresa?";
+    QTest::newRow("Si to No") << "Si to No" << "ERROR DE DATOS" << dataError
+                              << "La empresa seleccionada tiene sucursales registradas.\r";
+    QTest::newRow("province lookup") << "province lookup" << "ERROR DE DATOS" << dataError << "";
+    QTest::newRow("Sucursales") << "Sucursales" << "ERROR DE DATOS" << dataError << "";
+    QTest::newRow("Grabar") << "Grabar" << "ERROR DE DATOS" << dataError << "";
+    QTest::newRow("company list") << "company list" << "InfoTLV05" << "Evento de error de datos:" << "";
+    QTest::newRow("branch Activa") << "branch Activa" << "ERROR DE DATOS" << dataError << "";
+    QTest::newRow("branch Borrar") << "branch Borrar" << "ERROR DE DATOS" << dataError
+                                   << "¿Realmente desea borrar la sucursal MITRE 1?";
+    QTest::newRow("branch dialog Grabar") << "branch dialog Grabar" << "ERROR DE DATOS" << dataError << "";
+}
+
+void TestCompany::databaseErrorsInHandlers()
+{
+    QFETCH(QString, handler);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, textAfter);
+    const int company = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("A CON SUCURSALES"), true);
+    addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("B SIN"));
+    addBranch(company, 1, QStringLiteral("MITRE 1"));
+    Global::EmpresaActual = company;
+    frmEmpr w;
+    std::unique_ptr<frmSucur2> branches;
+    w.openBranches = [&] { branches = std::make_unique<frmSucur2>(); };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // Each handler with what it needs in place before the lock; each run of
+    // trigger changes something, so the second run does the work again.
+    // Clicks and changes reach the handlers directly, not through the event
+    // dispatch, whose last-resort catch would hide a missing guard.
+    std::function<void()> trigger;
+    if (handler == "Borrar") {
+        trigger = [&] { w.cmdBorrar->click(); };
+    } else if (handler == "Si to No") {
+        w.Modificar();
+        trigger = [&] { w.OptTieneSuc1->click(); };
+    } else if (handler == "province lookup") {
+        w.Modificar();
+        w.txtField8->setText(QStringLiteral("8324"));
+        w.BuscarLocalidad(true);
+        w.txtField10->clear();
+        trigger = [&] { w.cboLocal->setCurrentIndex(1 - w.cboLocal->currentIndex()); };
+    } else if (handler == "Sucursales") {
+        trigger = [&] { w.cmdSucursales->click(); };
+    } else if (handler == "Grabar") {
+        w.Modificar();
+        trigger = [&] { w.cmdGrabar->click(); };
+    } else if (handler == "company list") {
+        trigger = [&] { choose(w.ListEmpresas, 1 - w.ListEmpresas->currentIndex().row()); };
+    } else if (handler == "branch Activa") {
+        branches = std::make_unique<frmSucur2>();
+        trigger = [&] { branches->chkActiva->click(); };
+    } else if (handler == "branch Borrar") {
+        branches = std::make_unique<frmSucur2>();
+        trigger = [&] { branches->cmdBorrar->click(); };
+    } else if (handler == "branch dialog Grabar") {
+        auto* dialog = new frmAltaSucur(1, &w);
+        dialog->IdMatriz = company;
+        dialog->txtDomicilio->setText(QStringLiteral("BELGRANO 9"));
+        dialog->txtCodPostal->setText(QStringLiteral("4400"));
+        dialog->BuscarLocalidad();
+        int code = 7;
+        trigger = [dialog, code]() mutable {
+            dialog->txtCodigo->setText(QString::number(code++));
+            dialog->cmdGrabar->click();
+        };
+    }
+    QVERIFY(trigger);
+    dialogs_->calls.clear();
+
+    ExclusiveLock lock;
+    QVERIFY(lock.locked());
+    trigger();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].title, title);
+    QVERIFY2(dialogs_->calls[0].text.startsWith(text), qPrintable(dialogs_->calls[0].text));
+    QVERIFY2(dialogs_->calls[0].text.contains(QStringLiteral("locked")), qPrintable(dialogs_->calls[0].text));
+    // Unable to check, a choice that depends on the check goes back.
+    if (handler == "Si to No")
+        QVERIFY(w.OptTieneSuc0->isChecked());
+    if (handler == "branch Activa")
+        QVERIFY(branches->chkActiva->isChecked());
+
+    // The run goes on: with the lock gone the same handler does its work.
+    lock.release();
+    dialogs_->calls.clear();
+    trigger();
+    QCOMPARE(dialogs_->calls.isEmpty() ? QString() : dialogs_->calls.last().text.left(textAfter.size()), textAfter);
+    if (handler == "province lookup")
+        QCOMPARE(w.txtField10->text(), QStringLiteral("Río Negro"));
+    if (handler == "Sucursales")
+        QVERIFY(branches && branches->Grid1->rowCount() == 2);
+    if (handler == "Grabar")
+        QCOMPARE(w.mode(), frmEmpr::Mode::Browse);
+    if (handler == "company list")
+        QCOMPARE(Global::EmpresaActual, w.currentId());
+    if (handler == "branch Activa")
+        QCOMPARE(countOf(QStringLiteral("select activa from sucursales where domicilio = 'MITRE 1'")), 0);
+    if (handler == "branch dialog Grabar")
+        QCOMPARE(countOf(QStringLiteral("select count(*) from sucursales where idmatriz = ?"), {company}), 2);
 }
 
 TALVEN_TEST_MAIN(TestCompany)

@@ -143,7 +143,7 @@ void TestPrintCups::slipThroughTheQueue()
         PageWriter page(surface);
         BarcodeOptions barcode;
         barcode.presetAtStartup();
-        imprimirSlipPeriodo(page, barcode, periodFixture(true, true));
+        printPeriodSlip(page, barcode, periodFixture(true, true));
         QCOMPARE(surface.documents(), 1);
         QVERIFY(!surface.failed());
         QPrinter probe(QPrinter::PrinterResolution);
@@ -245,7 +245,7 @@ void TestPrintCups::printerFailures()
         std::optional<ServerFor> unreachable;
         if (failure == QStringLiteral("server"))
             unreachable.emplace(QDir::tempPath().toLocal8Bit() + "/talven-sin-cups.sock");
-        printed = imprimirOAvisar(page, true, [&] { imprimirSlipPeriodo(page, barcode, periodFixture(false, false)); });
+        printed = printOrReport(page, true, [&] { printPeriodSlip(page, barcode, periodFixture(false, false)); });
     }
     QVERIFY(!printed);
     QVERIFY(surface.failed());
@@ -263,7 +263,7 @@ void TestPrintCups::printerFailures()
     if (failure == QStringLiteral("reject")) {
         QVERIFY(run(QStringLiteral("cupsaccept"), {queue.name}));
         RecordingDialogs quiet;
-        QVERIFY(imprimirOAvisar(page, true, [&] { imprimirSlipPeriodo(page, barcode, periodFixture(false, false)); }));
+        QVERIFY(printOrReport(page, true, [&] { printPeriodSlip(page, barcode, periodFixture(false, false)); }));
         QCOMPARE(surface.documents(), 1);
         QCOMPARE(jobsOf(queue.name), ownJobs + 1);
         QVERIFY(quiet.calls.isEmpty());

@@ -101,26 +101,26 @@ void TestSlips::periodFixedItems_data()
     QTest::addColumn<double>("y"); // within the copy: o is added
     QTest::addColumn<double>("size");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("2") << "TALVEN" << 25.0 << 5.0 << 20.0 << true;
-    QTest::newRow("3") << "SELLO DEL RECAUDADOR" << 143.0 << 34.0 << 4.0 << true;
-    QTest::newRow("4") << "FIRMA Y ACLARACIÓN" << 173.0 << 34.0 << 4.0 << true;
-    QTest::newRow("5") << "TRABAJADORES ASOCIADOS" << 25.0 << 12.0 << 10.0 << true;
-    QTest::newRow("8") << "Centros de Pago Autorizados" << 80.0 << 12.0 << 9.0 << true;
-    QTest::newRow("13") << "DECLARACIÓN JURADA DE APORTES SINDICALES" << 6.0 << 27.0 << 7.0 << false;
-    QTest::newRow("17") << "CUIT:  " << 6.0 << 38.0 << 8.0 << true;
-    QTest::newRow("19") << "RAZÓN SOCIAL:  " << 44.0 << 38.0 << 8.0 << true;
-    QTest::newRow("21") << "PERÍODO: " << 144.0 << 38.0 << 8.0 << true;
-    QTest::newRow("24") << "DIRECCION : " << 6.0 << 42.0 << 8.0 << true;
-    QTest::newRow("26") << "TOTAL EMPLEADOS:  " << 6.0 << 46.0 << 8.0 << true;
-    QTest::newRow("28") << "TOTAL REMUNERACIONES:  $ " << 44.0 << 46.0 << 8.0 << true;
-    QTest::newRow("30") << "TIPO DE PAGO " << 144.0 << 42.0 << 8.0 << true;
-    QTest::newRow("32") << " APORTE DEL 0,5%" << 6.0 << 53.0 << 10.0 << true;
-    QTest::newRow("45") << " OTROS CONCEPTOS " << 102.0 << 53.0 << 10.0 << true;
-    QTest::newRow("48") << " OTROS CONCEPTOS DE APORTES" << 6.0 << 81.0 << 10.0 << true;
-    QTest::newRow("56") << "TOTAL DE SUCURSALES : " << 144.0 << 46.0 << 8.0 << true;
-    QTest::newRow("58") << "FORMA DE PAGO" << 6.0 << 99.0 << 10.0 << true;
-    QTest::newRow("66") << "MONTO TOTAL A DEPOSITAR" << 105.0 << 81.0 << 10.0 << true;
-    QTest::newRow("71") << "Versión 4.01 - 10/6/07 - 10:30" << 5.0 << 128.0 << 7.0 << true;
+    QTest::newRow("TALVEN heading") << "TALVEN" << 25.0 << 5.0 << 20.0 << true;
+    QTest::newRow("collector's stamp") << "SELLO DEL RECAUDADOR" << 143.0 << 34.0 << 4.0 << true;
+    QTest::newRow("signature") << "FIRMA Y ACLARACIÓN" << 173.0 << 34.0 << 4.0 << true;
+    QTest::newRow("federation name") << "TRABAJADORES ASOCIADOS" << 25.0 << 12.0 << 10.0 << true;
+    QTest::newRow("collection points") << "Centros de Pago Autorizados" << 80.0 << 12.0 << 9.0 << true;
+    QTest::newRow("sworn declaration") << "DECLARACIÓN JURADA DE APORTES SINDICALES" << 6.0 << 27.0 << 7.0 << false;
+    QTest::newRow("CUIT caption") << "CUIT:  " << 6.0 << 38.0 << 8.0 << true;
+    QTest::newRow("name caption") << "RAZÓN SOCIAL:  " << 44.0 << 38.0 << 8.0 << true;
+    QTest::newRow("period caption") << "PERÍODO: " << 144.0 << 38.0 << 8.0 << true;
+    QTest::newRow("address caption") << "DIRECCION : " << 6.0 << 42.0 << 8.0 << true;
+    QTest::newRow("employees caption") << "TOTAL EMPLEADOS:  " << 6.0 << 46.0 << 8.0 << true;
+    QTest::newRow("payroll caption") << "TOTAL REMUNERACIONES:  $ " << 44.0 << 46.0 << 8.0 << true;
+    QTest::newRow("payment type caption") << "TIPO DE PAGO " << 144.0 << 42.0 << 8.0 << true;
+    QTest::newRow("first contribution title") << " APORTE DEL 0,5%" << 6.0 << 53.0 << 10.0 << true;
+    QTest::newRow("other concepts title") << " OTROS CONCEPTOS " << 102.0 << 53.0 << 10.0 << true;
+    QTest::newRow("other contributions title") << " OTROS CONCEPTOS DE APORTES" << 6.0 << 81.0 << 10.0 << true;
+    QTest::newRow("branch count caption") << "TOTAL DE SUCURSALES : " << 144.0 << 46.0 << 8.0 << true;
+    QTest::newRow("payment method title") << "FORMA DE PAGO" << 6.0 << 99.0 << 10.0 << true;
+    QTest::newRow("amount to deposit caption") << "MONTO TOTAL A DEPOSITAR" << 105.0 << 81.0 << 10.0 << true;
+    QTest::newRow("version line") << "Versión 4.01 - 10/6/07 - 10:30" << 5.0 << 128.0 << 7.0 << true;
     QTest::newRow("type digit") << "8" << 166.0 << 42.0 << 8.0 << true;
     QTest::newRow("digits") << "409320000000028000181060052007000120012000000004800000961084" << 70.0 << 120.0 << 6.0 << true;
 }
@@ -133,7 +133,7 @@ void TestSlips::periodFixedItems()
     QFETCH(double, size);
     QFETCH(bool, bold);
     Printed p;
-    imprimirSlipPeriodo(p.page, p.barcode, periodFixture(true, true));
+    printPeriodSlip(p.page, p.barcode, periodFixture(true, true));
     for (int copy = 0; copy < 2; ++copy) {
         const Item* item = p.surface.findText(text, copy);
         QVERIFY2(item, qPrintable(text));
@@ -159,7 +159,7 @@ void TestSlips::periodConditionalItems()
     QFETCH(bool, branches);
     QFETCH(bool, surcharge);
     Printed p;
-    imprimirSlipPeriodo(p.page, p.barcode, periodFixture(branches, surcharge));
+    printPeriodSlip(p.page, p.barcode, periodFixture(branches, surcharge));
     QCOMPARE(textsStartingWith(p.surface, QStringLiteral(" Coeficiente    ")).size(), surcharge ? 2 : 0);
     QCOMPARE(bool(p.surface.findText(QStringLiteral(" OTROS CONCEPTOS DE APORTES"))), branches);
     QCOMPARE(bool(p.surface.findText(QStringLiteral("TOTAL DE SUCURSALES : "))), branches);
@@ -192,7 +192,7 @@ void TestSlips::periodAmountsAndAddress()
     PeriodSlipData d = periodFixture(true, true);
     d.company.fisica = true;
     d.company.calle = QString(70, u'C');
-    imprimirSlipPeriodo(p.page, p.barcode, d);
+    printPeriodSlip(p.page, p.barcode, d);
     QVERIFY(p.surface.findText(QStringLiteral("APELLIDO y NOMBRE:  ")));
     QVERIFY(p.surface.findText(QStringLiteral("   Original")));
     const QString address = (QString(70, u'C') + QStringLiteral(" 1234 DPTO.  PISO  OFICINA  (4400) Salta, Salta")).left(75);
@@ -221,7 +221,7 @@ void TestSlips::periodAmountsAndAddress()
 void TestSlips::pageItems()
 {
     Printed p;
-    imprimirSlipPeriodo(p.page, p.barcode, periodFixture(false, false));
+    printPeriodSlip(p.page, p.barcode, periodFixture(false, false));
     QCOMPARE(p.surface.documents, 1);
     int dashes = 0;
     for (const Item& i : p.surface.items)
@@ -259,7 +259,7 @@ void TestSlips::actsSlip()
     a.aPagarActa = QStringLiteral("500,00");
     a.pagadoRecargo = QStringLiteral("25,00");
     a.coef = QStringLiteral("0,05");
-    imprimirCopiasActas(p.page, p.barcode, a, 3);
+    printActsCopies(p.page, p.barcode, a, 3);
     QCOMPARE(p.surface.documents, 3);
     QCOMPARE(a.nroActa, QStringLiteral("0")); // written back into the empty act number
     QCOMPARE(textsStartingWith(p.surface, QStringLiteral("40932000000002800005250099999900000000500000000025000000003")).size(), 6);
@@ -293,7 +293,7 @@ void TestSlips::actsSlip()
     // With the act number given, its field carries it.
     Printed q;
     a.nroActa = QStringLiteral("123");
-    imprimirSlipActas(q.page, q.barcode, a);
+    printActsSlip(q.page, q.barcode, a);
     QVERIFY(q.surface.findText(QStringLiteral("409320000000028000052500999999000000005000000000250000012337")));
 }
 
@@ -309,16 +309,16 @@ void TestSlips::barcodeData()
     QFETCH(QString, locale);
     QLocale::setDefault(QLocale(locale));
     auto amount = [](const char* point) { return Money::fromText(QString::fromLatin1(point), u'.', QChar())->format(); };
-    const QString period = PaymentBarcode::periodo({QStringLiteral("20-00000002-8"), amount("1810.60"), QStringLiteral("05"),
+    const QString period = PaymentBarcode::periodData({QStringLiteral("20-00000002-8"), amount("1810.60"), QStringLiteral("05"),
                                                     QStringLiteral("2007"), QStringLiteral("12"), amount("1200"),
                                                     amount("480"), amount("96.10")});
     QCOMPARE(period, QStringLiteral("409320000000028000181060052007000120012000000004800000961084"));
     QString empty;
-    const QString acts = PaymentBarcode::actas({QStringLiteral("20-00000002-8"), amount("525"), amount("500"), amount("25"), &empty});
+    const QString acts = PaymentBarcode::actsData({QStringLiteral("20-00000002-8"), amount("525"), amount("500"), amount("25"), &empty});
     QCOMPARE(empty, QStringLiteral("0"));
     QCOMPARE(acts.left(59), QStringLiteral("40932000000002800005250099999900000000500000000025000000003"));
     QString act = QStringLiteral("123");
-    QCOMPARE(PaymentBarcode::actas({QStringLiteral("20-00000002-8"), amount("525"), amount("500"), amount("25"), &act}),
+    QCOMPARE(PaymentBarcode::actsData({QStringLiteral("20-00000002-8"), amount("525"), amount("500"), amount("25"), &act}),
              QStringLiteral("409320000000028000052500999999000000005000000000250000012337"));
     QCOMPARE(PaymentBarcode::hundredths(amount("96.10")), QStringLiteral("9610"));
     QCOMPARE(PaymentBarcode::hundredths(amount("150.50")), QStringLiteral("15050"));
@@ -335,7 +335,7 @@ void TestSlips::barcodeDataFailures()
 {
     QString act = QStringLiteral("12-A");
     try {
-        PaymentBarcode::actas({QStringLiteral("20-00000002-8"), QStringLiteral("525,00"), QStringLiteral("500,00"),
+        PaymentBarcode::actsData({QStringLiteral("20-00000002-8"), QStringLiteral("525,00"), QStringLiteral("500,00"),
                                QStringLiteral("25,00"), &act});
         QFAIL("a letter in the act number passed");
     } catch (const PrintError& e) {
@@ -348,7 +348,7 @@ void TestSlips::barcodeDataFailures()
     a.nroActa = QStringLiteral("-5");
     a.aPagarActa = QStringLiteral("500,00");
     a.pagadoRecargo = QStringLiteral("0,00");
-    QVERIFY_THROWS_EXCEPTION(PrintError, imprimirSlipActas(p.page, p.barcode, a));
+    QVERIFY_THROWS_EXCEPTION(PrintError, printActsSlip(p.page, p.barcode, a));
     QCOMPARE(countKind(p.surface, Item::Dots), 0);
     QVERIFY(textsStartingWith(p.surface, QStringLiteral("4093")).isEmpty());
     QVERIFY(p.surface.findText(QStringLiteral("ORIGINAL")));
@@ -409,7 +409,7 @@ void TestSlips::barcodeNumericFields()
                                                                : &a.pagadoRecargo;
     *slot = text;
     const bool actsSlip = slot == &act || slot == &a.aPagarActa || slot == &a.pagadoRecargo;
-    QCOMPARE(actsSlip ? PaymentBarcode::actas(a) : PaymentBarcode::periodo(p), expected);
+    QCOMPARE(actsSlip ? PaymentBarcode::actsData(a) : PaymentBarcode::periodData(p), expected);
     QCOMPARE(*slot, text); // the window's text is left as it was
 
     // The slip prints the same digits, and the act number as typed.
@@ -422,7 +422,7 @@ void TestSlips::barcodeNumericFields()
         d.aPagarActa = QStringLiteral("500,00");
         d.pagadoRecargo = QStringLiteral("25,00");
         d.coef = QStringLiteral("0,05");
-        imprimirSlipActas(printed.page, printed.barcode, d);
+        printActsSlip(printed.page, printed.barcode, d);
         QVERIFY(printed.surface.findText(expected, 1));
         QVERIFY(printed.surface.findText(QStringLiteral(" Acta Nº ") + text));
     }
@@ -453,9 +453,9 @@ void TestSlips::slipTextsDoNotOverlap()
         a.aPagarActa = QStringLiteral("123456,78");
         a.pagadoRecargo = surcharge ? QStringLiteral("6172,84") : QStringLiteral("0,00");
         a.coef = QStringLiteral("0,05");
-        imprimirSlipActas(p.page, p.barcode, a);
+        printActsSlip(p.page, p.barcode, a);
     } else {
-        imprimirSlipPeriodo(p.page, p.barcode, periodFixture(branches, surcharge));
+        printPeriodSlip(p.page, p.barcode, periodFixture(branches, surcharge));
     }
     struct Box {
         QString text;
@@ -652,7 +652,7 @@ void TestSlips::categoryListPages()
         list << CategoryRow{QStringLiteral("%1").arg(100000 + i), QStringLiteral("Rubro %1").arg(i)};
     RecordingSurface surface;
     PageWriter page(surface);
-    imprimirRubros(page, list);
+    printCategories(page, list);
     QCOMPARE(surface.documents, int(perPage.size()));
     for (int p = 0; p < perPage.size(); ++p) {
         int count = 0;
@@ -680,7 +680,7 @@ void TestSlips::reportHeadingFont()
     RecordingSurface surface;
     PageWriter page(surface);
     if (categories) {
-        imprimirRubros(page, {CategoryRow{QStringLiteral("100000"), QStringLiteral("Rubro")}});
+        printCategories(page, {CategoryRow{QStringLiteral("100000"), QStringLiteral("Rubro")}});
     } else {
         BranchReportData d;
         d.company = periodFixture(true, false).company;
@@ -713,8 +713,8 @@ void TestSlips::reportHeadingFont()
 void TestSlips::printErrorMessages()
 {
     RecordingDialogs dialogs;
-    mostrarErrorImpresion(true, 13, QStringLiteral("No coinciden los tipos."));
-    mostrarErrorImpresion(false, 482, QStringLiteral("Error de impresora."));
+    showPrintError(true, 13, QStringLiteral("No coinciden los tipos."));
+    showPrintError(false, 482, QStringLiteral("Error de impresora."));
     QCOMPARE(dialogs.calls[0].icon, MessageIcon::Error);
     QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR DE IMPRESION"));
     QCOMPARE(dialogs.calls[0].text, QStringLiteral("Se ha producido un error en la impresión. \r\nNº: 13\r\nDescripción: No coinciden los tipos."));
@@ -734,7 +734,7 @@ void TestSlips::printCommandReportsFailure()
     a.aPagarActa = QStringLiteral("500,00");
     a.pagadoRecargo = QStringLiteral("0,00");
     BarcodeOptions barcode;
-    QVERIFY(!imprimirOAvisar(page, false, [&] { imprimirSlipActas(page, barcode, a); }));
+    QVERIFY(!printOrReport(page, false, [&] { printActsSlip(page, barcode, a); }));
     QCOMPARE(surface.documents, 1);
     QVERIFY(surface.findText(QStringLiteral("ORIGINAL")));
     QCOMPARE(dialogs.calls.size(), 1);
@@ -743,7 +743,7 @@ void TestSlips::printCommandReportsFailure()
 
     // A printed page: true and no message.
     a.nroActa = QStringLiteral("12");
-    QVERIFY(imprimirOAvisar(page, false, [&] { imprimirSlipActas(page, barcode, a); }));
+    QVERIFY(printOrReport(page, false, [&] { printActsSlip(page, barcode, a); }));
     QCOMPARE(surface.documents, 2);
     QCOMPARE(dialogs.calls.size(), 1);
 }

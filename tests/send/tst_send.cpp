@@ -3,6 +3,7 @@
 #include "RecordingDialogs.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
+#include "data/Branches.h"
 #include "data/Database.h"
 #include "send/Correo.h"
 #include "send/FederationAddress.h"
@@ -313,8 +314,12 @@ void TestSend::compose()
     QFETCH(QList<BranchRow>, rows);
     QFETCH(QString, subject);
     QFETCH(QString, body);
-    const InformationData data{QStringLiteral("30-12345678-1"), QStringLiteral("05"), QStringLiteral("2007"), position, number, rows};
-    const InformationMessage message = componerInformacion(data);
+    QList<int> branches;
+    for (const BranchRow& r : rows)
+        branches << r.idSucursal;
+    const InformationData data{QStringLiteral("30-12345678-1"), QStringLiteral("05"), QStringLiteral("2007"), position, number, rows,
+                               Branches::postalCodes(branches)};
+    const InformationMessage message = composeInformation(data);
     QCOMPARE(message.subject, subject);
     QCOMPARE(message.body, body);
 }
@@ -325,8 +330,9 @@ void TestSend::sendsTheExactBytes()
     configureAccount(sink.port);
     const InformationData data{QStringLiteral("30-12345678-1"), QStringLiteral("05"), QStringLiteral("2007"), 0, 0,
                                {row(11, "1", "MITRE 10 - Salta", "3", "1234,56", "12,50", "24,69"),
-                                row(13, "7", "SAN MARTIN | 5 - Orán", "2", "0,30", "0,00", "0,006")}};
-    const QString mensaje = enviarInformacion(componerInformacion(data));
+                                row(13, "7", "SAN MARTIN | 5 - Orán", "2", "0,30", "0,00", "0,006")},
+                               Branches::postalCodes({11, 13})};
+    const QString mensaje = sendInformation(composeInformation(data));
     QCOMPARE(mensaje, QStringLiteral("El mensaje ha sido enviado. - "));
     QCOMPARE(sink.messages().size(), 1);
     const QByteArray received = sink.message(0);
@@ -351,7 +357,7 @@ void TestSend::failuresKeepTheSignOn()
     QCOMPARE(session_.signOns, 1);
 
     // The message the print command shows after a failed sending.
-    const QString mensaje = enviarInformacion({QStringLiteral("S"), QStringLiteral("T\r\n")});
+    const QString mensaje = sendInformation({QStringLiteral("S"), QStringLiteral("T\r\n")});
     QVERIFY(mensaje.startsWith(QStringLiteral("Se ha producido un error al enviar el mensaje. -\r\nError No: 7\r\n")));
     QCOMPARE(session_.signOns, 1);
 
@@ -711,7 +717,7 @@ void TestSend::cancelStopsASilentServer()
         QTest::mouseClick(w->findChild<QPushButton*>(), Qt::LeftButton);
         return true;
     });
-    const QString mensaje = enviarInformacion({QStringLiteral("S"), QStringLiteral("T\r\n")});
+    const QString mensaje = sendInformation({QStringLiteral("S"), QStringLiteral("T\r\n")});
     QCOMPARE(progress.shown, 1);
     QCOMPARE(label, QStringLiteral("Enviando la información a TALVEN..."));
     QCOMPARE(button, QStringLiteral("Cancelar"));

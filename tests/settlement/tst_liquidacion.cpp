@@ -12,6 +12,9 @@
 
 namespace {
 
+// The installed database's percentages.
+const Parametros rates{0.5, 2};
+
 Money m(const char* pointText)
 {
     return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
@@ -40,7 +43,6 @@ Sucursal* addLine(Liquidacion& l, int id)
 class TestLiquidacion : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void cleanup();
     void payrollGivesFirstContribution();
     void paidNeverAboveCalculated();
@@ -57,10 +59,12 @@ private slots:
     void percentagesDialog();
 
 private:
+    void openDatabase();
     std::unique_ptr<TestSupport::AppFolderFixture> folder_;
 };
 
-void TestLiquidacion::init()
+// Only the tests of the record and dialog reads need a database copy.
+void TestLiquidacion::openDatabase()
 {
     folder_ = std::make_unique<TestSupport::AppFolderFixture>();
     Database::open();
@@ -74,9 +78,12 @@ void TestLiquidacion::cleanup()
 
 void TestLiquidacion::payrollGivesFirstContribution()
 {
-    Liquidacion l;
+    Liquidacion l(rates);
     QCOMPARE(l.Porc05(), 0.005);
     QCOMPARE(l.Porc2(), 0.02);
+    const Liquidacion other(Parametros{1.25, 3});
+    QCOMPARE(other.Porc05(), 0.0125);
+    QCOMPARE(other.Porc2(), 0.03);
     l.setRemuneraciones(m("12345.60"));
     QCOMPARE(l.TotCalc05().units(), 617280LL);
     QCOMPARE(l.TotPagar05().units(), 617280LL);
@@ -87,7 +94,7 @@ void TestLiquidacion::payrollGivesFirstContribution()
 
 void TestLiquidacion::paidNeverAboveCalculated()
 {
-    Liquidacion l;
+    Liquidacion l(rates);
     l.setRemuneraciones(m("1000"));
     l.setTotPagar05(m("10"));
     QCOMPARE(l.TotPagar05(), m("5"));
@@ -111,7 +118,7 @@ void TestLiquidacion::spreadingOverLines()
     QFETCH(QString, calc);
     QFETCH(QString, paid);
     QFETCH(QStringList, shares);
-    Liquidacion l;
+    Liquidacion l(rates);
     l.setUsaSucurs(true);
     const QList<const char*> lineCalc = {"10", "20", "30"};
     for (int i = 0; i < 3; ++i) {
@@ -139,7 +146,7 @@ void TestLiquidacion::spreadingOverLines()
 
 void TestLiquidacion::payrollZeroClears()
 {
-    Liquidacion l;
+    Liquidacion l(rates);
     l.setRemuneraciones(m("1000"));
     l.setTotPagarActa(m("100"));
     l.setTotPagarOtros(m("50"));
@@ -155,7 +162,7 @@ void TestLiquidacion::payrollZeroClears()
 
 void TestLiquidacion::lineWithoutEmployeesIgnoresPayroll()
 {
-    Liquidacion l;
+    Liquidacion l(rates);
     l.setUsaSucurs(true);
     Sucursal* line = addLine(l, 7);
     EventLog log(l);
@@ -188,7 +195,7 @@ void TestLiquidacion::lineWithoutEmployeesIgnoresPayroll()
 
 void TestLiquidacion::generalTotalInBothModes()
 {
-    Liquidacion l;
+    Liquidacion l(rates);
     Sucursal* line = addLine(l, 1);
     line->setCantEmpleados(2);
     line->setRemuneraciones(m("1000"));
@@ -216,7 +223,7 @@ void TestLiquidacion::generalTotalInBothModes()
 
 void TestLiquidacion::surchargeCeiling()
 {
-    Liquidacion l;
+    Liquidacion l(rates);
     l.setTotCalc05(m("100"));
     l.setTotPagar05(m("100"));
     l.setCoeficiente(1.2);
@@ -233,7 +240,7 @@ void TestLiquidacion::surchargeCeiling()
 
 void TestLiquidacion::eventsInOrderAndReentrant()
 {
-    Liquidacion l;
+    Liquidacion l(rates);
     EventLog log(l);
     l.Recalcular();
     QCOMPARE(log.events, (QStringList{"empleados", "general"}));
@@ -290,6 +297,7 @@ void TestLiquidacion::collectionKeysAndOrder()
 
 void TestLiquidacion::loadBranchesAndCompany()
 {
+    openDatabase();
     Database::exec(QStringLiteral("INSERT INTO empresas (id, cuit, razonsocial) VALUES (5, '30-12345678-1', 'LA ESQUINA SA')"));
     Database::exec(QStringLiteral("INSERT INTO empresas (id, cuit, razonsocial) VALUES (6, '20-12345678-6', 'OTRA')"));
     const QString insert = QStringLiteral("INSERT INTO sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) VALUES (?, ?, ?, ?, ?, ?)");
@@ -298,7 +306,7 @@ void TestLiquidacion::loadBranchesAndCompany()
     Database::exec(insert, {5, 9, "ALSINA 1", "4400", "Salta", 0});
     Database::exec(insert, {6, 1, "SARMIENTO 2", "5000", "Córdoba", 0});
 
-    Liquidacion l;
+    Liquidacion l(rates);
     l.setIdEmpresa(5);
     QCOMPARE(l.NombreEmpresa(), QStringLiteral("LA ESQUINA SA"));
     QCOMPARE(l.Cuit(), QStringLiteral("30-12345678-1"));
@@ -331,6 +339,7 @@ void TestLiquidacion::percentagesDialog()
 {
     QFETCH(QString, locale);
     QFETCH(QString, shown);
+    openDatabase();
     QLocale::setDefault(QLocale(locale));
     RecordingDialogs dialogs;
     frmParam dialog;

@@ -27,9 +27,9 @@ void RecordingDialogs::message(MessageIcon icon, const QString& title, const QSt
     record({QStringLiteral("message"), icon, title, text, {}, {}});
 }
 
-bool RecordingDialogs::question(const QString& title, const QString& text)
+bool RecordingDialogs::question(const QString& title, const QString& text, DefaultAnswer preset)
 {
-    record({QStringLiteral("question"), MessageIcon::Question, title, text, {}, {}});
+    record({QStringLiteral("question"), MessageIcon::Question, title, text, {}, {}, preset});
     return nextAnswer().toBool();
 }
 

@@ -17,6 +17,7 @@ public:
         QString text;
         QString defaultText; // input: the proposed answer; openFile: the folder
         QPoint position;
+        DefaultAnswer preset = DefaultAnswer::Yes; // question: the default button
     };
 
     RecordingDialogs();  // installs itself
@@ -27,7 +28,7 @@ public:
     std::function<void(const Call&)> onCall; // runs as each dialog "shows"
 
     void message(MessageIcon icon, const QString& title, const QString& text) override;
-    bool question(const QString& title, const QString& text) override;
+    bool question(const QString& title, const QString& text, DefaultAnswer preset = DefaultAnswer::Yes) override;
     QString input(const QString& title, const QString& prompt, const QString& defaultText,
                   const QPoint& position) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter,

@@ -22,7 +22,7 @@ class UnexpectedDialogs : public UserDialogs {
 
 public:
     void message(MessageIcon, const QString& title, const QString& text) override { fail(title + u' ' + text); }
-    bool question(const QString& title, const QString& text) override
+    bool question(const QString& title, const QString& text, DefaultAnswer) override
     {
         fail(title + u' ' + text);
         return false;

@@ -1,9 +1,10 @@
 #pragma once
+
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
 #ifdef TALVEN_TEST_UI
-#include <QApplication>
+#include "app/GuardedApplication.h"
 #else
 #include <QGuiApplication>
 #endif
@@ -78,7 +79,8 @@ private:
 } // namespace TestSupport
 
 #ifdef TALVEN_TEST_UI
-using TalvenTestApplication = QApplication;
+// Window tests run under the program's own application, with its last-resort catch.
+using TalvenTestApplication = GuardedApplication;
 #else
 // The engine's tests run without widgets.
 using TalvenTestApplication = QGuiApplication;

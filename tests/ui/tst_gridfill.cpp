@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "data/Database.h"
+#include "data/ResultTable.h"
 #include "ui/GridFill.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ void TestGridFill::fillGridEmptyResult()
     QSqlQuery result = Database::query(QStringLiteral(
         "select suc as CODIGO, DOMICILIO,  CODPOST, LOCALIDAD, ACTIVA, ID, IDMATRIZ FROM Sucursales where idmatriz = ? order by activa, suc"),
         {1});
-    Global::LlenarGrilla(result, &grid);
+    Global::LlenarGrilla(ResultTable::read(result), &grid);
     QCOMPARE(grid.rowCount(), 1);
     QCOMPARE(grid.columnCount(), 8);
     QCOMPARE(grid.item(0, 0)->text(), QStringLiteral("Nº"));
@@ -43,7 +44,7 @@ void TestGridFill::fillGridWithNulls()
     Database::exec(QStringLiteral("INSERT INTO sucursales (idmatriz, suc, domicilio, codpost, localidad) VALUES (2, 9, 'OTRA', '1', 'X')"));
     QTableWidget grid;
     QSqlQuery result = Database::query(QStringLiteral("SELECT suc, domicilio, codpost FROM sucursales WHERE idmatriz = ? ORDER BY suc"), {1});
-    Global::LlenarGrilla(result, &grid);
+    Global::LlenarGrilla(ResultTable::read(result), &grid);
     QCOMPARE(grid.rowCount(), 3);
     QCOMPARE(grid.columnCount(), 4);
     const QStringList row1{grid.item(1, 0)->text(), grid.item(1, 1)->text(), grid.item(1, 2)->text(), grid.item(1, 3)->text()};
