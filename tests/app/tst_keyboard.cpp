@@ -51,6 +51,13 @@ void leave(QWidget* dialog, bool closeBox)
         QTest::keyClick(dialog, Qt::Key_Escape);
 }
 
+void leaveRows()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("close box") << true;
+}
+
 int subWindowCount(QMdiArea* area)
 {
     return int(area->subWindowList().size());
@@ -73,9 +80,7 @@ void TestKeyboard::cleanup()
 
 void TestKeyboard::escapeCancelsCompanySelection_data()
 {
-    QTest::addColumn<bool>("closeBox");
-    QTest::newRow("Esc") << false;
-    QTest::newRow("close box") << true;
+    leaveRows();
 }
 
 void TestKeyboard::escapeCancelsCompanySelection()
@@ -97,9 +102,7 @@ void TestKeyboard::escapeCancelsCompanySelection()
 
 void TestKeyboard::escapeInPaymentSelectionDeletesNothing_data()
 {
-    QTest::addColumn<bool>("closeBox");
-    QTest::newRow("Esc") << false;
-    QTest::newRow("close box") << true;
+    leaveRows();
 }
 
 void TestKeyboard::escapeInPaymentSelectionDeletesNothing()

@@ -22,28 +22,12 @@
 
 namespace {
 
-int addCompany(const QString& cuit, const QString& name)
-{
-    return Database::query(QStringLiteral("insert into empresas (cuit, razonsocial) values (?, ?)"), {cuit, name})
-        .lastInsertId()
-        .toInt();
-}
-
-int addPayment(int company, int mes, int anio, int rect, int numerador, bool acts = false, QVariant surcharge = QVariant())
-{
-    return Database::query(QStringLiteral("insert into liquidaciones (idmatriz, mes, anio, orig_rect, numerador, extraord, "
-                                          "totalempleados, total_remuneracion, importepagado05, importeacta, "
-                                          "otros_importeapagar_credito, importepagado2, pagadocoef) "
-                                          "values (?, ?, ?, ?, ?, ?, 12, 240000, 1200, 10, 96.1, 480, ?)"),
-                           {company, mes, anio, rect, numerador, acts ? -1 : 0, surcharge})
-        .lastInsertId()
-        .toInt();
-}
+using TestSupport::addCompany;
+using TestSupport::addPayment;
 
 int count(const QString& table)
 {
-    QSqlQuery q = Database::query(QStringLiteral("select count(*) from ") + table);
-    return q.next() ? q.value(0).toInt() : -1;
+    return TestSupport::rowCount(table);
 }
 
 QStringList entries(const QListWidget* list)

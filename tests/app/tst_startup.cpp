@@ -18,7 +18,6 @@
 #include "send/FederationAddress.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -43,12 +42,7 @@ class Probe : public QWidget {
 const QString missingDatabaseText = QStringLiteral(
     "No se encuentra base de datos operativa, por lo que no podrá usar el sistema hasta  no restaurarla.");
 
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
-}
+using TestSupport::digest;
 
 void outline(QMenu* menu, const QString& indent, QStringList& lines)
 {

@@ -4,7 +4,6 @@
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 
-#include <QCryptographicHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,13 +44,7 @@ void makeFile(const QString& path, const QStringList& statements)
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
 
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using TestSupport::digest;
 
 } // namespace
 
