@@ -127,6 +127,10 @@ int main(int argc, char** argv)
     });
     const double bareCopy = medianMs(runs, [&] { QFile::remove(floorTarget); },
                                      [&] { return run(QStringLiteral("cp"), {working, floorTarget}); });
+    // A byte copy on the disk: what a copy that skips the engine would cost.
+    const double copyFlushed = medianMs(runs, [&] { QFile::remove(floorTarget); }, [&] {
+        return run(QStringLiteral("cp"), {working, floorTarget}) && run(QStringLiteral("sync"), {floorTarget});
+    });
 
     // The whole command: copy, check, flush, open and upgrade.
     const double restore = medianMs(runs, [&] { restorePristine(); dialogs.answers = {true}; },
@@ -150,6 +154,10 @@ int main(int argc, char** argv)
                 restore, restoreFloor, restore / restoreFloor);
     std::printf("%-24s %10.1f %10.1f %8.2f   (piso: sqlite3 VACUUM INTO)\n", "compactación", compact, compactFloor,
                 compact / compactFloor);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (referencia: cp y sync)\n", "copia de seguridad", backup, copyFlushed,
+                backup / copyFlushed);
+    std::printf("%-24s %10.1f %10.1f %8.2f   (referencia: cp y sync)\n", "restauración", restore, copyFlushed,
+                restore / copyFlushed);
     std::printf("%-24s %10.1f %10.1f %8.2f   (referencia: cp sin sync)\n", "copia de seguridad", backup, bareCopy,
                 backup / bareCopy);
     Database::close();
