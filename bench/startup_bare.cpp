@@ -9,6 +9,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QMainWindow window;
     window.showMaximized();
-    reportWhenShown();
+    reportWhenPainted(&window);
     return app.exec();
 }

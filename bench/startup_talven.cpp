@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     auto window = startup.run();
     if (!window)
         return 1;
-    reportWhenShown();
+    // The start-up is complete once the printer check has run.
+    reportWhenPainted(window.get(), [&startup] { return startup.steps().contains(QStringLiteral("impresora verificada")); });
     return app.exec();
 }
