@@ -20,19 +20,35 @@ QString frmTapa::pictureFileFor(int screenWidth)
 
 void frmTapa::loadPicture(int screenWidth)
 {
+    file_ = AppFolder::file(pictureFileFor(screenWidth));
+    picture_ = QPixmap();
+    decodedFor_ = QSize();
+    update();
+}
+
+const QPixmap& frmTapa::picture() const
+{
+    // Decoding straight to the shown size spares scaling at every paint.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (file_.isEmpty() || pixels.isEmpty() || pixels == decodedFor_)
+        return picture_;
+    decodedFor_ = pixels;
     // No extension: the reader tells the format from the content.
-    QImageReader reader(AppFolder::file(pictureFileFor(screenWidth)));
+    QImageReader reader(file_);
     reader.setDecideFormatFromContent(true);
+    reader.setScaledSize(pixels);
     const QImage image = reader.read();
     picture_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-    update();
+    picture_.setDevicePixelRatio(ratio);
+    return picture_;
 }
 
 void frmTapa::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull())
+    const QPixmap& shown = picture();
+    if (shown.isNull())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), picture_);
+    painter.drawPixmap(0, 0, shown);
 }
