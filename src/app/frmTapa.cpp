@@ -28,7 +28,7 @@ void frmTapa::loadPicture(int screenWidth)
 
 const QPixmap& frmTapa::picture() const
 {
-    // Decoding straight to the shown size spares scaling at every paint.
+    // Stretched once to the shown size, so that painting only copies pixels.
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (file_.isEmpty() || pixels.isEmpty() || pixels == decodedFor_)
@@ -37,9 +37,21 @@ const QPixmap& frmTapa::picture() const
     // No extension: the reader tells the format from the content.
     QImageReader reader(file_);
     reader.setDecideFormatFromContent(true);
-    reader.setScaledSize(pixels);
-    const QImage image = reader.read();
-    picture_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    const QImage source = reader.read();
+    if (source.isNull()) {
+        picture_ = QPixmap();
+        return picture_;
+    }
+    QImage shown = source;
+    if (source.size() != pixels) {
+        // One bilinear pass: a fraction of the reader's own scaled decoding.
+        shown = QImage(pixels, source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), pixels), source);
+    }
+    picture_ = QPixmap::fromImage(std::move(shown));
     picture_.setDevicePixelRatio(ratio);
     return picture_;
 }

@@ -14,7 +14,7 @@ public:
     // Chooses the picture for this screen width; a missing or unreadable file
     // leaves the cover empty.
     void loadPicture(int screenWidth);
-    // The picture at the cover's present size, decoded once per size.
+    // The picture stretched to the cover's present size, made once per size.
     const QPixmap& picture() const;
 
 protected:

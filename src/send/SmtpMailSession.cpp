@@ -6,13 +6,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHostInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <curl/curl.h>
@@ -67,6 +68,39 @@ size_t readPayload(char* buffer, size_t size, size_t count, void* user)
     std::memcpy(buffer, upload->data.constData() + upload->at, n);
     upload->at += qsizetype(n);
     return n;
+}
+
+// libcurl with the TLS, Kerberos and LDAP libraries it draws in would double
+// the program's start-up; it is loaded when the first message goes out.
+struct CurlLibrary {
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+    bool ready = false;
+};
+
+const CurlLibrary& curlLibrary()
+{
+    static const CurlLibrary loaded = [] {
+        CurlLibrary c;
+        QLibrary library(QStringLiteral("curl"), 4);
+        if (!library.load())
+            return c;
+        auto globalInit = reinterpret_cast<CURLcode (*)(long)>(library.resolve("curl_global_init"));
+        c.easyInit = reinterpret_cast<decltype(c.easyInit)>(library.resolve("curl_easy_init"));
+        c.easySetopt = reinterpret_cast<decltype(c.easySetopt)>(library.resolve("curl_easy_setopt"));
+        c.easyPerform = reinterpret_cast<decltype(c.easyPerform)>(library.resolve("curl_easy_perform"));
+        c.easyCleanup = reinterpret_cast<decltype(c.easyCleanup)>(library.resolve("curl_easy_cleanup"));
+        c.slistAppend = reinterpret_cast<decltype(c.slistAppend)>(library.resolve("curl_slist_append"));
+        c.slistFreeAll = reinterpret_cast<decltype(c.slistFreeAll)>(library.resolve("curl_slist_free_all"));
+        c.ready = globalInit && c.easyInit && c.easySetopt && c.easyPerform && c.easyCleanup && c.slistAppend &&
+                  c.slistFreeAll && globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return c;
+    }();
+    return loaded;
 }
 
 } // namespace
@@ -137,7 +171,7 @@ QByteArray SmtpMailSession::message() const
            to.toUtf8() + ">\r\n";
     out += "Subject: " + headerText(subject_) + "\r\n";
     out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
-           QHostInfo::localHostName().toLatin1() + ">\r\n";
+           QSysInfo::machineHostName().toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
     out += "Content-Type: text/plain; charset=UTF-8\r\n";
     out += "Content-Transfer-Encoding: 8bit\r\n";
@@ -160,8 +194,8 @@ void SmtpMailSession::send(bool withDialog)
     if (to.isEmpty())
         throw MailError{Failure, QStringLiteral("El mensaje no tiene destinatario.")};
 
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    CURL* curl = initialised ? curl_easy_init() : nullptr;
+    const CurlLibrary& lib = curlLibrary();
+    CURL* curl = lib.ready ? lib.easyInit() : nullptr;
     if (!curl)
         throw MailError{Failure, QStringLiteral("No se pudo iniciar el envío de correo.")};
 
@@ -176,28 +210,28 @@ void SmtpMailSession::send(bool withDialog)
     const QByteArray password = account_.password.toUtf8();
     Upload upload{message()};
     char detail[CURL_ERROR_SIZE] = {0};
-    curl_slist* recipients = curl_slist_append(nullptr, rcpt.constData());
+    curl_slist* recipients = lib.slistAppend(nullptr, rcpt.constData());
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readPayload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_URL, url.constData());
+    lib.easySetopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    lib.easySetopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    lib.easySetopt(curl, CURLOPT_UPLOAD, 1L);
+    lib.easySetopt(curl, CURLOPT_READFUNCTION, readPayload);
+    lib.easySetopt(curl, CURLOPT_READDATA, &upload);
+    lib.easySetopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, detail);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT, TimeoutSeconds);
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (account_.security == MailAccount::StartTls)
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        lib.easySetopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        lib.easySetopt(curl, CURLOPT_USERNAME, user.constData());
+        lib.easySetopt(curl, CURLOPT_PASSWORD, password.constData());
     }
-    const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    const CURLcode result = lib.easyPerform(curl);
+    lib.slistFreeAll(recipients);
+    lib.easyCleanup(curl);
     if (result != CURLE_OK) {
         QString description = spanishDescription(result);
         const QString reason = QString::fromUtf8(detail).trimmed();
