@@ -92,7 +92,7 @@ int main(int argc, char** argv)
 
     // Usual start: a database upgraded at an earlier opening. First
     // opening: the upgrade adds its two columns in this run.
-    std::vector<double> usualMs, firstMs, bareMs, usualDoneMs, firstDoneMs;
+    std::vector<double> usualMs, firstMs, bareMs, menuMs, usualDoneMs, firstDoneMs;
     std::vector<long> usualKb, firstKb, bareKb;
     const QString db = folder + QStringLiteral("/talven.fys");
     for (int i = 0; i < runs; ++i) {
@@ -100,11 +100,13 @@ int main(int argc, char** argv)
         if (!QFile::copy(QStringLiteral(TALVEN_DB_TEMPLATE), db))
             return 1;
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        Sample first, usual, bare;
+        Sample first, usual, bare, menu;
         if (!runOnce(QStringLiteral(STARTUP_TALVEN), {folder}, env, first) ||
             !runOnce(QStringLiteral(STARTUP_BARE), {}, env, bare) ||
-            !runOnce(QStringLiteral(STARTUP_TALVEN), {folder}, env, usual))
+            !runOnce(QStringLiteral(STARTUP_TALVEN), {folder}, env, usual) ||
+            !runOnce(QStringLiteral(STARTUP_BARE), {QStringLiteral("menu")}, env, menu))
             return 1;
+        menuMs.push_back(menu.ms);
         firstMs.push_back(first.ms);
         firstDoneMs.push_back(first.completeMs);
         firstKb.push_back(first.peakKb);
@@ -114,20 +116,30 @@ int main(int argc, char** argv)
         usualDoneMs.push_back(usual.completeMs);
         usualKb.push_back(usual.peakKb);
     }
-    const double um = median(usualMs), fm = median(firstMs), bm = median(bareMs);
+    const double um = median(usualMs), fm = median(firstMs), bm = median(bareMs), mm = median(menuMs);
     const double ud = median(usualDoneMs), fd = median(firstDoneMs);
     const long uk = median(usualKb), fk = median(firstKb), bk = median(bareKb);
-    std::printf("arranque hasta la ventana principal pintada (%d corridas, mediana, plataforma %s; meta: razón <= 2)\n",
+    std::printf("arranque hasta la ventana principal pintada (%d corridas, mediana, plataforma %s; "
+                "meta: razón <= 2 en el arranque habitual)\n",
                 runs, qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"))));
     const char* paintedFloor = "(piso: ventana Qt vacía pintada)";
     const char* memoryFloor = "(referencia; piso: ventana Qt vacía)";
     const char* doneFloor = "(referencia; piso: ventana Qt vacía pintada)";
-    std::printf("%-46s %10s %10s %8s\n", "", "talven", "piso", "razón");
-    auto row = [](const char* what, double value, double floor, const char* note, int decimals = 1) {
-        std::printf("%-46s %10.*f %10.*f %8.2f   %s\n", what, decimals, value, decimals, floor, value / floor, note);
+    const char* firstFloor = "(referencia: la actualización corre una vez; piso: ventana Qt vacía pintada)";
+    // Padded by characters, not bytes, so that accented labels line up.
+    auto pad = [](const char* text, int width) {
+        return QString::fromUtf8(text).leftJustified(width).toUtf8();
     };
-    row("ms, base ya actualizada", um, bm, paintedFloor);
-    row("ms, primera apertura", fm, bm, paintedFloor);
+    auto right = [](const char* text, int width) { return QString::fromUtf8(text).rightJustified(width).toUtf8(); };
+    std::printf("%s %s %s %s\n", pad("", 46).constData(), right("medido", 10).constData(),
+                right("piso", 10).constData(), right("razón", 8).constData());
+    auto row = [&pad](const char* what, double value, double floor, const char* note, int decimals = 1) {
+        std::printf("%s %10.*f %10.*f %8.2f   %s\n", pad(what, 46).constData(), decimals, value, decimals, floor,
+                    value / floor, note);
+    };
+    row("ms talven, base ya actualizada", um, bm, paintedFloor);
+    row("ms talven, primera apertura", fm, bm, firstFloor);
+    row("ms Qt vacío con barra de menú", mm, bm, doneFloor);
     row("ms hasta impresora verificada, ya actualizada", ud, bm, doneFloor);
     row("ms hasta impresora verificada, primera", fd, bm, doneFloor);
     row("memoria pico kB, base ya actualizada", double(uk), double(bk), memoryFloor, 0);

@@ -46,7 +46,8 @@ const QPixmap& frmTapa::picture() const
     if (source.size() != pixels) {
         // One bilinear pass: a fraction of the reader's own scaled decoding.
         shown = QImage(pixels, source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        shown.fill(Qt::transparent);
+        if (source.hasAlphaChannel())
+            shown.fill(Qt::transparent);
         QPainter painter(&shown);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(QPoint(0, 0), pixels), source);
