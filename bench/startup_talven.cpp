@@ -2,7 +2,7 @@
 #include "ShownReport.h"
 
 #include "base/AppFolder.h"
-#include "base/Installation.h"
+#include "app/ApplicationSetup.h"
 #include "app/Startup.h"
 #include "app/frmPadre.h"
 
@@ -11,7 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
+    prepareApplication(app);
     if (argc > 1)
         AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
     Startup startup;

@@ -1,5 +1,5 @@
-#include "base/Installation.h"
 #include "base/RunControl.h"
+#include "app/ApplicationSetup.h"
 #include "app/Startup.h"
 #include "app/frmPadre.h"
 #include "ui/QtUserDialogs.h"
@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
+    prepareApplication(app);
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtUserDialogs realDialogs;
