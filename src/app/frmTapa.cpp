@@ -44,7 +44,8 @@ const QPixmap& frmTapa::picture() const
     }
     QImage shown = source;
     if (source.size() != pixels) {
-        // One bilinear pass: a fraction of the reader's own scaled decoding.
+        // One bilinear pass: several times faster than QImageReader::setScaledSize,
+        // which decodes and then smooth-scales in a second, slower pass.
         shown = QImage(pixels, source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         if (source.hasAlphaChannel())
             shown.fill(Qt::transparent);

@@ -23,5 +23,5 @@ protected:
 private:
     QString file_;
     mutable QPixmap picture_;
-    mutable QSize decodedFor_; // the size picture_ was decoded for, empty when none
+    mutable QSize decodedFor_; // the size picture_ was made for, empty when none
 };

@@ -373,7 +373,7 @@ void TestStartup::coverPicture()
     QCOMPARE(cover.picture().size(), QSize(640, 480));
     const QImage source(QStringLiteral(TALVEN_SOURCE_DIR "/resources/img640"));
     QCOMPARE(cover.picture().toImage().pixelColor(320, 240), source.pixelColor(320, 240));
-    // Another size: decoded again at that size, the whole picture stretched over it.
+    // Another size: made again for that size, the whole picture stretched over it.
     cover.resize(320, 300);
     QCOMPARE(cover.picture().size(), QSize(320, 300));
     const QColor corner = cover.picture().toImage().pixelColor(319, 299);
