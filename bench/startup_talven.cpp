@@ -2,7 +2,7 @@
 #include "ShownReport.h"
 
 #include "base/AppFolder.h"
-#include "base/Installation.h"
+#include "app/ApplicationSetup.h"
 #include "app/Startup.h"
 #include "app/frmPadre.h"
 
@@ -11,13 +11,14 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
+    prepareApplication(app);
     if (argc > 1)
         AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
     Startup startup;
     auto window = startup.run();
     if (!window)
         return 1;
-    reportWhenShown();
+    // The start-up is complete once the printer check has run.
+    reportWhenPainted(window.get(), [&startup] { return startup.steps().contains(QStringLiteral("impresora verificada")); });
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "app/GuardedApplication.h"
 #include "base/Installation.h"
 #include "base/RunControl.h"
+#include "app/ApplicationSetup.h"
 #include "app/Startup.h"
 #include "app/MailWindows.h"
 #include "app/frmPadre.h"
@@ -9,7 +10,7 @@
 int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
+    prepareApplication(app);
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtUserDialogs realDialogs;

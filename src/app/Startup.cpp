@@ -7,6 +7,7 @@
 #include "base/RunControl.h"
 #include "base/UserDialogs.h"
 #include "app/frmPadre.h"
+#include "ui/FirstPaint.h"
 #include "ui/frmSelImpr.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
@@ -54,12 +55,14 @@ std::unique_ptr<frmPadre> Startup::run()
         window->load();
         steps_ << QStringLiteral("ventana principal");
         busy.release();
-        Global::FijarCorreo();
-        steps_ << QStringLiteral("correo fijado");
-        Global::VerificarImpresora(window.get());
-        steps_ << QStringLiteral("impresora verificada");
-        if (RunControl::endRequested())
-            return nullptr;
+        // The user need not wait for these: they run once the window has
+        // painted, and the printer check may still end the run.
+        runAfterFirstPaint(window.get(), &afterFirstPaint_, [this, shown = window.get()] {
+            Global::FijarCorreo();
+            steps_ << QStringLiteral("correo fijado");
+            Global::VerificarImpresora(shown);
+            steps_ << QStringLiteral("impresora verificada");
+        });
     } else {
         Global::BaseAusente = true;
         steps_ << QStringLiteral("base ausente");

@@ -1,12 +1,15 @@
 #pragma once
+#include <QObject>
 #include <QStringList>
 #include <memory>
 
 class frmPadre;
 
 // The program's start: prepares the run, opens and upgrades the database
-// and shows the main window. Returns no window when the run has ended
-// (database that cannot be opened, no printer installed).
+// and shows the main window. Returns no window when the run has ended (a
+// database that cannot be opened). Setting the federation address and the
+// printer check follow from the event loop once the window has painted; the
+// check ends the run when no printer is installed.
 class Startup {
 public:
     std::unique_ptr<frmPadre> run();
@@ -16,4 +19,5 @@ public:
 
 private:
     QStringList steps_;
+    QObject afterFirstPaint_; // the steps left for after the first paint end with it
 };

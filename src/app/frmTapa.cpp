@@ -20,19 +20,49 @@ QString frmTapa::pictureFileFor(int screenWidth)
 
 void frmTapa::loadPicture(int screenWidth)
 {
-    // No extension: the reader tells the format from the content.
-    QImageReader reader(AppFolder::file(pictureFileFor(screenWidth)));
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    picture_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    file_ = AppFolder::file(pictureFileFor(screenWidth));
+    picture_ = QPixmap();
+    decodedFor_ = QSize();
     update();
+}
+
+const QPixmap& frmTapa::picture() const
+{
+    // Stretched once to the shown size, so that painting only copies pixels.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (file_.isEmpty() || pixels.isEmpty() || pixels == decodedFor_)
+        return picture_;
+    decodedFor_ = pixels;
+    // No extension: the reader tells the format from the content.
+    QImageReader reader(file_);
+    reader.setDecideFormatFromContent(true);
+    const QImage source = reader.read();
+    if (source.isNull()) {
+        picture_ = QPixmap();
+        return picture_;
+    }
+    QImage shown = source;
+    if (source.size() != pixels) {
+        // One bilinear pass: several times faster than QImageReader::setScaledSize,
+        // which decodes and then smooth-scales in a second, slower pass.
+        shown = QImage(pixels, source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        if (source.hasAlphaChannel())
+            shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), pixels), source);
+    }
+    picture_ = QPixmap::fromImage(std::move(shown));
+    picture_.setDevicePixelRatio(ratio);
+    return picture_;
 }
 
 void frmTapa::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull())
+    const QPixmap& shown = picture();
+    if (shown.isNull())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), picture_);
+    painter.drawPixmap(0, 0, shown);
 }

@@ -11,14 +11,17 @@ public:
     // "img640" up to 640 pixels of screen width, "img800" above.
     static QString pictureFileFor(int screenWidth);
 
-    // Loads the picture for this screen width; a missing or unreadable file
+    // Chooses the picture for this screen width; a missing or unreadable file
     // leaves the cover empty.
     void loadPicture(int screenWidth);
-    const QPixmap& picture() const { return picture_; }
+    // The picture stretched to the cover's present size, made once per size.
+    const QPixmap& picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap picture_;
+    QString file_;
+    mutable QPixmap picture_;
+    mutable QSize decodedFor_; // the size picture_ was made for, empty when none
 };

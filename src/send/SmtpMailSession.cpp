@@ -5,7 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QHostInfo>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <QUuid>
 #include <atomic>
@@ -299,7 +299,7 @@ QByteArray SmtpMailSession::message() const
            ">\r\n";
     out += "Subject: " + headerText(subject_) + "\r\n";
     out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
-           QHostInfo::localHostName().toLatin1() + ">\r\n";
+           QSysInfo::machineHostName().toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
     out += "Content-Type: text/plain; charset=UTF-8\r\n";
     out += "Content-Transfer-Encoding: 8bit\r\n";

@@ -5,6 +5,7 @@
 #include "ui/ChildWindows.h"
 #include "app/HelpWindow.h"
 #include "ui/Printers.h"
+#include "ui/frmSelImpr.h"
 #include "RecordingDialogs.h"
 #include "base/RunControl.h"
 #include "base/Settings.h"
@@ -29,10 +30,38 @@
 
 namespace {
 
+// Whether a widget of the main window has received a paint event.
+class PaintSeen : public QObject {
+public:
+    PaintSeen() { qApp->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            qobject_cast<frmPadre*>(static_cast<QWidget*>(watched)->window()))
+            painted = true;
+        return false;
+    }
+};
+
 class OnePrinter : public PrinterSource {
 public:
-    QList<PrinterEntry> installed() const override { return {{QStringLiteral("Cola1"), QStringLiteral("Genérica")}}; }
+    QList<PrinterEntry> installed() const override
+    {
+        askedAfterPaint = paints && paints->painted;
+        return {{QStringLiteral("Cola1"), QStringLiteral("Genérica")}};
+    }
     QString defaultName() const override { return QStringLiteral("Cola1"); }
+    const PaintSeen* paints = nullptr;
+    mutable bool askedAfterPaint = false;
+};
+
+class NoPrinter : public PrinterSource {
+public:
+    QList<PrinterEntry> installed() const override { return {}; }
+    QString defaultName() const override { return QString(); }
 };
 
 class Probe : public QWidget {
@@ -66,6 +95,8 @@ private slots:
     void cleanup();
     void startWithDatabase();
     void startWithoutDatabase();
+    void printerCheckAfterFirstPaint_data();
+    void printerCheckAfterFirstPaint();
     void unusableDatabaseEndsRun_data();
     void unusableDatabaseEndsRun();
     void leftoversOfKilledCommandsRemoved();
@@ -88,6 +119,7 @@ void TestStartup::init()
     RunControl::reset();
     Global::BaseAusente = false;
     Global::SetCorreoTalven(QString());
+    printer_.paints = nullptr;
     Printers::setSource(&printer_);
 }
 
@@ -103,12 +135,20 @@ void TestStartup::startWithDatabase()
     Settings::write(QStringLiteral("IMPRESORA"), QStringLiteral("Cola1"));
     Settings::write(QStringLiteral("CORREO"), QStringLiteral("otra@ejemplo.com.ar"));
     RecordingDialogs dialogs;
+    PaintSeen paints;
+    printer_.paints = &paints;
     Startup startup;
     auto window = startup.run();
     QVERIFY(window);
-    QCOMPARE(startup.steps(),
-             (QStringList{"ayuda", "correo leído", "código de barras", "reloj de arena", "base abierta",
-                          "estructura actualizada", "ventana principal", "correo fijado", "impresora verificada"}));
+    const QStringList beforePaint = {"ayuda",         "correo leído",           "código de barras",
+                                     "reloj de arena", "base abierta",          "estructura actualizada",
+                                     "ventana principal"};
+    QCOMPARE(startup.steps(), beforePaint);
+    // The address and the printer wait for the window's first painted frame.
+    QCOMPARE(Settings::read(QStringLiteral("CORREO")), QStringLiteral("otra@ejemplo.com.ar"));
+    const QStringList all = beforePaint + QStringList{"correo fijado", "impresora verificada"};
+    QTRY_COMPARE(startup.steps(), all);
+    QVERIFY(printer_.askedAfterPaint);
     QVERIFY(dialogs.calls.isEmpty());
     QVERIFY(!Global::BaseAusente);
     QVERIFY(Database::isOpen());
@@ -164,6 +204,49 @@ void TestStartup::startWithoutDatabase()
     QCOMPARE(Global::CorreoTalven(), QStringLiteral("otra@ejemplo.com.ar"));
     QCOMPARE(Settings::read(QStringLiteral("CORREO")), QStringLiteral("otra@ejemplo.com.ar"));
     QCOMPARE(Settings::read(QStringLiteral("IMPRESORA")), QString());
+}
+
+void TestStartup::printerCheckAfterFirstPaint_data()
+{
+    QTest::addColumn<bool>("printerInstalled");
+    QTest::newRow("first start chooses the printer") << true;
+    QTest::newRow("no printer ends the run") << false;
+}
+
+void TestStartup::printerCheckAfterFirstPaint()
+{
+    QFETCH(bool, printerInstalled);
+    TestSupport::AppFolderFixture folder;
+    NoPrinter none;
+    if (!printerInstalled)
+        Printers::setSource(&none);
+    RecordingDialogs dialogs;
+    bool mainWindowPainted = false;
+    bool mailSetFirst = false;
+    PaintSeen paints;
+    const auto modal = TestSupport::onNextModal([&](QWidget* dialog) {
+        mainWindowPainted = paints.painted;
+        mailSetFirst = Settings::read(QStringLiteral("CORREO")) == QStringLiteral("aportes@talven.org.ar");
+        QVERIFY(qobject_cast<frmSelImpr*>(dialog));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdGrabar")), Qt::LeftButton);
+    });
+    Startup startup;
+    auto window = startup.run();
+    QVERIFY(window);
+    QVERIFY(!RunControl::endRequested());
+    QTRY_COMPARE(startup.steps().last(), QStringLiteral("impresora verificada"));
+    QVERIFY(mainWindowPainted);
+    QVERIFY(mailSetFirst);
+    QCOMPARE(RunControl::endRequested(), !printerInstalled);
+    if (printerInstalled) {
+        QCOMPARE(Settings::read(QStringLiteral("IMPRESORA")), QStringLiteral("Cola1"));
+        QCOMPARE(Printers::current().deviceName, QStringLiteral("Cola1"));
+        QVERIFY(dialogs.calls.isEmpty());
+    } else {
+        QCOMPARE(Settings::read(QStringLiteral("IMPRESORA")), QString());
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY(dialogs.calls[0].text.startsWith(QStringLiteral("Debe tener instalada una impresora")));
+    }
 }
 
 void TestStartup::unusableDatabaseEndsRun_data()
@@ -325,8 +408,19 @@ void TestStartup::coverPicture()
 
     RecordingDialogs dialogs;
     frmTapa cover;
+    cover.resize(640, 480);
     cover.loadPicture(640);
     QCOMPARE(cover.picture().size(), QSize(640, 480));
+    const QImage source(QStringLiteral(TALVEN_SOURCE_DIR "/resources/img640"));
+    QCOMPARE(cover.picture().toImage().pixelColor(320, 240), source.pixelColor(320, 240));
+    // Another size: made again for that size, the whole picture stretched over it.
+    cover.resize(320, 300);
+    QCOMPARE(cover.picture().size(), QSize(320, 300));
+    const QColor corner = cover.picture().toImage().pixelColor(319, 299);
+    const QColor sourceCorner = source.pixelColor(639, 479);
+    QVERIFY2(qAbs(corner.red() - sourceCorner.red()) < 24 && qAbs(corner.green() - sourceCorner.green()) < 24 &&
+                 qAbs(corner.blue() - sourceCorner.blue()) < 24,
+             qPrintable(corner.name() + u' ' + sourceCorner.name()));
     cover.loadPicture(800); // unreadable file: empty cover
     QVERIFY(cover.picture().isNull());
     QFile::remove(folder.file(QStringLiteral("img640")));
