@@ -22,7 +22,10 @@ QString categoryEntry(const QString& description, const QString& code)
 
 QString categoryCode(const QString& entry)
 {
-    return entry.section(QStringLiteral(" - "), 1, 1);
+    // The description may itself contain " - "; the code never does.
+    const QString separator = QStringLiteral(" - ");
+    const qsizetype at = entry.lastIndexOf(separator);
+    return at < 0 ? QString() : entry.mid(at + separator.size());
 }
 
 QString postalDigits(const QString& text)
@@ -32,6 +35,11 @@ QString postalDigits(const QString& text)
         if (c >= u'0' && c <= u'9')
             digits += c;
     return digits;
+}
+
+bool wellFormedPostal(const QString& text)
+{
+    return postalDigits(text).size() == 4;
 }
 
 } // namespace CompanyLookups

@@ -12,10 +12,13 @@ int cuitWidth();
 
 // A category list entry: the description cut or padded to 58, " - ", code.
 QString categoryEntry(const QString& description, const QString& code);
-// The code of an entry: the second part of the entry split by " - ".
+// The code of an entry: what follows its last " - " (empty without one).
 QString categoryCode(const QString& entry);
 
 // The digits of a postal code, in order.
 QString postalDigits(const QString& text);
+// A postal code whose digits have the shape of the listed codes (four),
+// whatever letters surround them: one that may be added to the list.
+bool wellFormedPostal(const QString& text);
 
 } // namespace CompanyLookups

@@ -4,10 +4,12 @@
 #include "base/UserDialogs.h"
 #include "ui/WindowGuard.h"
 #include "company/CompanyLookups.h"
+#include "company/frmAltaLocalidad.h"
 #include "data/Branches.h"
 #include "data/ReferenceLists.h"
 #include "ui/Fields.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -65,12 +67,15 @@ frmAltaSucur::frmAltaSucur(int modo, QWidget* parent)
 
 bool frmAltaSucur::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtCodPostal && event->type() == QEvent::FocusOut)
-        BuscarLocalidad();
+    if (watched == txtCodPostal && event->type() == QEvent::FocusOut) {
+        // Offered when the user moves on within the dialog, not when cancelling.
+        QWidget* next = QApplication::focusWidget();
+        BuscarLocalidad(next && next != cmdCancelar && isAncestorOf(next));
+    }
     return QDialog::eventFilter(watched, event);
 }
 
-void frmAltaSucur::BuscarLocalidad()
+void frmAltaSucur::BuscarLocalidad(bool offer)
 {
     const QString digits = CompanyLookups::postalDigits(txtCodPostal->text());
     if (digits.isEmpty())
@@ -82,8 +87,18 @@ void frmAltaSucur::BuscarLocalidad()
         return;
     for (const Locality& locality : found)
         cboLocalidad->addItem(locality.name);
-    if (cboLocalidad->count() > 0)
+    if (cboLocalidad->count() > 0) {
         cboLocalidad->setCurrentIndex(0);
+        return;
+    }
+    const QString added = offer ? frmAltaLocalidad::offer(txtCodPostal->text(), this) : QString();
+    if (added.isEmpty())
+        return;
+    BuscarLocalidad();
+    const int chosen = cboLocalidad->findText(added);
+    if (chosen > 0)
+        cboLocalidad->setCurrentIndex(chosen);
+    cboLocalidad->setFocus();
 }
 
 bool frmAltaSucur::Grabar()

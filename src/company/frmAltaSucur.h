@@ -25,8 +25,9 @@ public:
     QPushButton* cmdGrabar;
     QPushButton* cmdCancelar;
 
-    // The locality lookup of the postal-code field.
-    void BuscarLocalidad();
+    // The locality lookup of the postal-code field. offer: a well-formed code
+    // that finds no locality may be added to the list.
+    void BuscarLocalidad(bool offer = false);
     bool Grabar();
 
 protected:

@@ -7,6 +7,7 @@
 #include "ui/WindowGuard.h"
 #include "company/CompanyListModel.h"
 #include "company/CompanyLookups.h"
+#include "company/frmAltaLocalidad.h"
 #include "company/frmBuscaRubro.h"
 #include "data/Branches.h"
 #include "data/Companies.h"
@@ -15,6 +16,7 @@
 #include "data/ReferenceLists.h"
 #include "base/Clock.h"
 #include "ui/Fields.h"
+#include "ui/OptionalDate.h"
 #include "util/NumericText.h"
 
 #include <QApplication>
@@ -137,6 +139,7 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     dtpInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtpInicio->setCalendarPopup(true);
     dtpInicio->setToolTip(QStringLiteral("Recuerde ingresar fecha de inicio de actividades"));
+    OptionalDate::install(dtpInicio); // a company may have no start date
     imgBuscar = new QToolButton(this);
     imgBuscar->setObjectName(QStringLiteral("imgBuscar"));
     imgBuscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -293,6 +296,7 @@ void frmEmpr::clearFields()
     for (QLineEdit* f : textFields())
         f->clear();
     txtField0->setText(QString());
+    OptionalDate::set(dtpInicio, QDate());
     cboRubro->setCurrentIndex(-1);
     updateBranchButton();
 }
@@ -320,7 +324,7 @@ void frmEmpr::display(int id)
     txtField10->setText(row->codprov);
     txtField11->setText(row->email);
     txtField12->setText(row->telefonos);
-    dtpInicio->setDate(row->fechainicio);
+    OptionalDate::set(dtpInicio, row->fechainicio);
     (row->fisica ? OptJoF1 : OptJoF0)->setChecked(true);
     const QString& code = row->codrubro;
     int category = -1;
@@ -415,16 +419,17 @@ void frmEmpr::localityChosen(int index)
         txtField10->setText(province);
 }
 
-void frmEmpr::BuscarLocalidad(bool quiet)
+void frmEmpr::BuscarLocalidad(bool quiet, bool offer)
 {
     if (!quiet)
         dialogs().plain(QStringLiteral("Recuerde Seleccionar la Provincia y Localidad correcta"));
-    const QString digits = CompanyLookups::postalDigits(txtField8->text());
-    if (txtField8->text().isEmpty() || digits.isEmpty())
+    const QString typed = txtField8->text();
+    const QString digits = CompanyLookups::postalDigits(typed);
+    if (typed.isEmpty() || digits.isEmpty())
         return;
     QList<Locality> found;
     // A failed lookup is not reported: it empties the fields as when nothing matches.
-    guarded([&] { found = ReferenceLists::localitiesFor(digits); }, [](const DbError&) {});
+    const bool looked = guarded([&] { found = ReferenceLists::localitiesFor(digits); }, [](const DbError&) {});
     {
         const QSignalBlocker block(cboLocal);
         cboLocal->clear();
@@ -436,7 +441,18 @@ void frmEmpr::BuscarLocalidad(bool quiet)
         txtField8->clear();
         txtField9->clear();
         txtField10->clear();
-        txtField8->setFocus();
+        const QString added = offer && looked ? frmAltaLocalidad::offer(typed, this) : QString();
+        if (added.isEmpty()) {
+            txtField8->setFocus();
+            return;
+        }
+        // Filled as a lookup of the code now fills them, the new locality chosen.
+        txtField8->setText(typed);
+        BuscarLocalidad(true);
+        const int chosen = cboLocal->findText(added);
+        if (chosen > 0)
+            cboLocal->setCurrentIndex(chosen);
+        cboLocal->setFocus();
         return;
     }
     cboLocal->setCurrentIndex(0);
@@ -467,8 +483,12 @@ void frmEmpr::checkStartDate()
 bool frmEmpr::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtField8 && mode_ != Mode::Browse) {
-        if (event->type() == QEvent::FocusOut)
-            BuscarLocalidad(false);
+        if (event->type() == QEvent::FocusOut) {
+            // Adding a locality is offered when the user moves on within the
+            // window, not on the way to "&Cancelar" or to another window.
+            QWidget* next = QApplication::focusWidget();
+            BuscarLocalidad(false, next && next != cmdCancelar && isAncestorOf(next));
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -507,15 +527,10 @@ void frmEmpr::Modificar()
     }
     setMode(Mode::Modify);
     const QString stored = txtField9->text();
-    const QString province = txtField10->text();
     BuscarLocalidad(true);
     const int match = cboLocal->findText(stored);
     if (match >= 0)
         cboLocal->setCurrentIndex(match);
-    else if (cboLocal->count() == 0) {
-        txtField9->setText(stored);
-        txtField10->setText(province);
-    }
     txtField0->setFocus();
 }
 
@@ -567,7 +582,7 @@ bool frmEmpr::Grabar()
     row.localidad = txtField9->text();
     row.codprov = txtField10->text();
     row.email = txtField11->text();
-    row.fechainicio = dtpInicio->date();
+    row.fechainicio = OptionalDate::value(dtpInicio);
     row.sucursales = OptTieneSuc0->isChecked();
     row.fisica = OptJoF1->isChecked();
     row.codrubro = cboRubro->currentIndex() >= 0 ? CompanyLookups::categoryCode(cboRubro->currentText()) : QString();

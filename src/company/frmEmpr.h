@@ -65,7 +65,8 @@ public:
     void Cancelar();
     void Borrar();
     // Runs the locality lookup of the postal-code field; quiet: no reminder.
-    void BuscarLocalidad(bool quiet);
+    // offer: a well-formed code that finds no locality may be added to the list.
+    void BuscarLocalidad(bool quiet, bool offer = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

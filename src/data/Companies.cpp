@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace {
@@ -10,8 +11,16 @@ namespace {
 QVariantList values(const CompanyRow& r)
 {
     return {r.cuit, r.razonsocial, r.fantasia, r.calle, r.numero, r.piso, r.dpto, r.oficina, r.telefonos,
-            r.codpost, r.localidad, r.codprov, r.email, r.fechainicio.toString(Qt::ISODate),
+            r.codpost, r.localidad, r.codprov, r.email,
+            r.fechainicio.isValid() ? QVariant(r.fechainicio.toString(Qt::ISODate)) : QVariant(),
             r.sucursales ? -1 : 0, r.fisica ? -1 : 0, r.codrubro};
+}
+
+// A stored start date, with or without a time; invalid when null or unreadable.
+QDate startDate(const QString& stored)
+{
+    const QDate date = QDate::fromString(stored, Qt::ISODate);
+    return date.isValid() ? date : QDateTime::fromString(stored, Qt::ISODate).date();
 }
 
 } // namespace
@@ -46,7 +55,7 @@ std::optional<CompanyRow> load(int id)
     row.localidad = text("localidad");
     row.codprov = text("codprov");
     row.email = text("email");
-    row.fechainicio = QDate::fromString(text("fechainicio"), Qt::ISODate);
+    row.fechainicio = startDate(text("fechainicio"));
     row.sucursales = q.value(QStringLiteral("sucursales")).toInt() != 0;
     row.fisica = q.value(QStringLiteral("fisica")).toInt() != 0;
     row.codrubro = text("codrubro");

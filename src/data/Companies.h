@@ -11,7 +11,7 @@ struct CompanyRow {
     QString cuit, razonsocial, fantasia;
     QString calle, numero, piso, dpto, oficina, telefonos;
     QString codpost, localidad, codprov, email;
-    QDate fechainicio;
+    QDate fechainicio;       // invalid when none (stored as null)
     bool sucursales = false; // declared branch by branch
     bool fisica = false;     // natural person
     QString codrubro;        // empty when none

@@ -44,4 +44,19 @@ QString provinceName(int idProvincia)
     return q.next() ? q.value(0).toString() : QString();
 }
 
+QList<Province> provinces()
+{
+    QList<Province> out;
+    QSqlQuery q = Database::query(QStringLiteral("select idprovincia, provincia from provincias order by idprovincia"));
+    while (q.next())
+        out << Province{q.value(0).toInt(), q.value(1).toString()};
+    return out;
+}
+
+void addLocality(const QString& digits, const QString& name, int idProvincia)
+{
+    Database::exec(QStringLiteral("insert into localidades (codigo, localidad, idprovincia) values (?, ?, ?)"),
+                   {digits, name, idProvincia});
+}
+
 } // namespace ReferenceLists

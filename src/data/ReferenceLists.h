@@ -14,8 +14,14 @@ struct Locality {
     int idProvincia = 0;
 };
 
-// The read-only reference tables: categories, localities, provinces.
-// Every function throws DbError.
+// A province of the provinces list.
+struct Province {
+    int idProvincia = 0;
+    QString name;
+};
+
+// The reference tables: categories, localities, provinces. Only localities
+// are ever added to. Every function throws DbError.
 namespace ReferenceLists {
 
 // The categories by description, for the company window's list.
@@ -27,5 +33,9 @@ QList<Category> categoriesForList(bool byCode);
 QList<Locality> localitiesFor(const QString& digits);
 // The province's name, empty when there is none.
 QString provinceName(int idProvincia);
+// Every province, in the order of idprovincia.
+QList<Province> provinces();
+// Adds a locality under the postal code's digits.
+void addLocality(const QString& digits, const QString& name, int idProvincia);
 
 } // namespace ReferenceLists

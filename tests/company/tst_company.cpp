@@ -3,6 +3,7 @@
 #include "ui/AppState.h"
 #include "RecordingDialogs.h"
 #include "company/CompanyLookups.h"
+#include "company/frmAltaLocalidad.h"
 #include "company/frmAltaSucur.h"
 #include "company/frmBuscaRubro.h"
 #include "company/frmEmpr.h"
@@ -10,6 +11,7 @@
 #include "data/Database.h"
 #include "base/Clock.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -107,6 +110,52 @@ void fillCompany(frmEmpr& w)
     w.cboRubro->setCurrentIndex(0);
 }
 
+void typeValidCuit(frmEmpr& w)
+{
+    w.txtField0->setCursorPosition(0);
+    QTest::keyClicks(w.txtField0, QStringLiteral("30123456781"));
+}
+
+int localitiesOf(const QString& code)
+{
+    return countOf(QStringLiteral("select count(*) from localidades where codigo = ?"), {code});
+}
+
+int provinceIndex(const QComboBox* list, const QString& name)
+{
+    return list->findText(name);
+}
+
+// What the locality dialog showed and how it ended, read after it closed.
+struct LocalityDialogRun {
+    bool wasLocalityDialog = false;
+    QString code;
+    QStringList messages; // the refusals met on the way
+};
+
+// Adds a locality through the dialog: first with the name missing, then with
+// the province missing, then complete.
+std::function<void(QWidget*)> addThroughDialog(LocalityDialogRun& run, RecordingDialogs& recorder, const QString& name,
+                                               const QString& province)
+{
+    return [&run, &recorder, name, province](QWidget* modal) {
+        auto* dialog = qobject_cast<frmAltaLocalidad*>(modal);
+        run.wasLocalityDialog = dialog != nullptr;
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        run.code = dialog->txtCodigo->text();
+        dialog->cmdAgregar->click();
+        run.messages << recorder.calls.last().text;
+        dialog->txtLocalidad->setText(QStringLiteral("  ") + name + QStringLiteral(" "));
+        dialog->cmdAgregar->click();
+        run.messages << recorder.calls.last().text;
+        dialog->cboProvincia->setCurrentIndex(provinceIndex(dialog->cboProvincia, province));
+        dialog->cmdAgregar->click();
+    };
+}
+
 } // namespace
 
 class TestCompany : public QObject {
@@ -115,11 +164,20 @@ private slots:
     void init();
     void cleanup();
     void entries();
+    void categoryCode_data();
+    void categoryCode();
+    void categoryWithSeparatorInDescription();
     void addModifyAndQuotes();
     void validationOrder_data();
     void validationOrder();
     void postalCodeLookup();
+    void modifyWithUnlistedPostalCode();
+    void addLocalityFromCompany();
+    void addLocalityDeclined_data();
+    void addLocalityDeclined();
+    void addLocalityFromBranchDialog();
     void startDateAndCuitOnLeave();
+    void startDateMayBeNone();
     void branchesChoiceAndButton();
     void deleteCompany();
     void overLongValue();
@@ -161,6 +219,41 @@ void TestCompany::entries()
     QCOMPARE(shortEntry, QString(10, u'B') + QString(48, u' ') + QStringLiteral(" - 471110"));
     QCOMPARE(CompanyLookups::categoryCode(shortEntry), QStringLiteral("471110"));
     QCOMPARE(CompanyLookups::postalDigits(QStringLiteral("B1900XYZ")), QStringLiteral("1900"));
+}
+
+void TestCompany::categoryCode_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("plain") << "VENTA AL POR MENOR" << "471110";
+    QTest::newRow("separator in the description") << "AAA VENTA - REPARACION" << "999001";
+    QTest::newRow("two separators") << "A - B - C" << "101011";
+    QTest::newRow("separator ending the description") << "REPARACION -" << "999002";
+    QTest::newRow("separator beyond the cut") << QString(56, u'X') + QStringLiteral(" - Y") << "999003";
+    QTest::newRow("separator across the cut") << QString(57, u'X') + QStringLiteral(" - Y") << "999004";
+    QTest::newRow("long, separator before the cut") << QStringLiteral("VENTA - ") + QString(70, u'Z') << "999005";
+    QTest::newRow("no code") << "SIN CODIGO" << "";
+}
+
+void TestCompany::categoryCode()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, code);
+    QCOMPARE(CompanyLookups::categoryCode(CompanyLookups::categoryEntry(description, code)), code);
+}
+
+void TestCompany::categoryWithSeparatorInDescription()
+{
+    Database::exec(QStringLiteral("insert into rubros (codigo, descripcion) values ('999001', 'AAA VENTA - REPARACION')"));
+    const int company = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("TALLER"));
+    Database::exec(QStringLiteral("update empresas set codrubro = '999001' where id = ?"), {company});
+    frmEmpr w;
+    QVERIFY(w.cboRubro->currentText().startsWith(QStringLiteral("AAA VENTA - REPARACION ")));
+    QVERIFY(w.cboRubro->currentText().endsWith(QStringLiteral(" - 999001")));
+    w.Modificar();
+    QVERIFY(w.Grabar());
+    QVERIFY(dialogs_->calls.isEmpty());
+    QCOMPARE(countOf(QStringLiteral("select count(*) from empresas where codrubro = '999001'")), 1);
 }
 
 void TestCompany::addModifyAndQuotes()
@@ -301,6 +394,197 @@ void TestCompany::postalCodeLookup()
     QVERIFY(w.txtField8->text().isEmpty() && w.txtField9->text().isEmpty() && w.txtField10->text().isEmpty());
 }
 
+void TestCompany::modifyWithUnlistedPostalCode()
+{
+    const int company = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("FUERA DE LISTA"));
+    Database::exec(QStringLiteral("update empresas set codpost = 'B9998XYZ', localidad = 'VILLA VIEJA', codprov = 'Salta' "
+                                  "where id = ?"),
+                   {company});
+    frmEmpr w;
+    QCOMPARE(w.txtField9->text(), QStringLiteral("VILLA VIEJA"));
+    w.Modificar();
+    QCOMPARE(w.mode(), frmEmpr::Mode::Modify);
+    QCOMPARE(w.cboLocal->count(), 0);
+    QCOMPARE(w.txtField8->text(), QString());
+    QCOMPARE(w.txtField9->text(), QString());
+    QCOMPARE(w.txtField10->text(), QString());
+    // Without the reminder, and the stored code is not offered for adding.
+    QVERIFY(dialogs_->calls.isEmpty());
+    QCOMPARE(localitiesOf(QStringLiteral("9998")), 0);
+}
+
+void TestCompany::addLocalityFromCompany()
+{
+    frmEmpr w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Agregar();
+    typeValidCuit(w); // leaving an invalid one would bring the focus back
+    w.txtField8->setFocus();
+    QVERIFY(w.txtField8->hasFocus());
+    QTest::keyClicks(w.txtField8, QStringLiteral("b9998xyz"));
+    dialogs_->calls.clear();
+    dialogs_->answers << true;
+    LocalityDialogRun run;
+    {
+        const auto modal = TestSupport::onNextModal(addThroughDialog(run, *dialogs_, QStringLiteral("Villa Nueva"),
+                                                                     QStringLiteral("Salta")));
+        w.txtField11->setFocus(); // leaving the postal code
+    }
+    QVERIFY(run.wasLocalityDialog);
+    QCOMPARE(run.code, QStringLiteral("9998"));
+    QCOMPARE(run.messages, (QStringList{"La localidad debe ser completada.", "Debe seleccionar la provincia."}));
+    QCOMPARE(dialogs_->calls[0].text, QStringLiteral("Recuerde Seleccionar la Provincia y Localidad correcta"));
+    QCOMPARE(dialogs_->calls[1].kind, QStringLiteral("question"));
+    QCOMPARE(dialogs_->calls[1].text,
+             QStringLiteral("El código postal B9998XYZ no figura en la lista de localidades. ¿Desea agregarlo?"));
+    QCOMPARE(dialogs_->calls.size(), 4);
+    QSqlQuery added = Database::query(QStringLiteral("select l.localidad, p.provincia from localidades l join provincias p "
+                                                     "on p.idprovincia = l.idprovincia where l.codigo = '9998'"));
+    QVERIFY(added.next());
+    QCOMPARE(added.value(0).toString(), QStringLiteral("Villa Nueva"));
+    QCOMPARE(added.value(1).toString(), QStringLiteral("Salta"));
+    QVERIFY(!added.next());
+    // Selected as a lookup selects: the code as typed, the locality and its province.
+    QCOMPARE(w.txtField8->text(), QStringLiteral("B9998XYZ"));
+    QCOMPARE(w.cboLocal->count(), 1);
+    QCOMPARE(w.txtField9->text(), QStringLiteral("Villa Nueva"));
+    QCOMPARE(w.txtField10->text(), QStringLiteral("Salta"));
+    // Back in the window, the locality list has the focus.
+    w.activateWindow();
+    QTRY_VERIFY(w.cboLocal->hasFocus());
+
+    // The next lookups find it, in the company window and in the branch dialog.
+    w.txtField8->setText(QStringLiteral("9998"));
+    w.BuscarLocalidad(true);
+    QCOMPARE(w.txtField9->text(), QStringLiteral("Villa Nueva"));
+    frmAltaSucur branch(1);
+    branch.txtCodPostal->setText(QStringLiteral("9998"));
+    branch.BuscarLocalidad();
+    QCOMPARE(branch.cboLocalidad->currentText(), QStringLiteral("Villa Nueva"));
+
+    // The company saves with it.
+    fillCompany(w);
+    w.txtField8->setText(QStringLiteral("B9998XYZ"));
+    w.BuscarLocalidad(true);
+    QVERIFY(w.Grabar());
+    QCOMPARE(countOf(QStringLiteral("select count(*) from empresas where codpost = 'B9998XYZ' and localidad = 'Villa Nueva' "
+                                    "and codprov = 'Salta'")),
+             1);
+}
+
+void TestCompany::addLocalityDeclined_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("answer no") << "9997" << "no" << true;
+    QTest::newRow("dialog cancelled") << "9997" << "cancel" << true;
+    QTest::newRow("dialog escaped") << "9997" << "escape" << true;
+    QTest::newRow("towards Cancelar") << "9997" << "towards cancel" << false;
+    QTest::newRow("too few digits") << "997" << "" << false;
+    QTest::newRow("too many digits") << "99970" << "" << false;
+}
+
+void TestCompany::addLocalityDeclined()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(bool, asked);
+    const int before = countOf(QStringLiteral("select count(*) from localidades"));
+    frmEmpr w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Agregar();
+    typeValidCuit(w); // leaving an invalid one would bring the focus back
+    w.txtField8->setFocus();
+    QVERIFY(w.txtField8->hasFocus());
+    QTest::keyClicks(w.txtField8, typed);
+    dialogs_->calls.clear();
+    dialogs_->answers << (way != QStringLiteral("no"));
+    bool dialogCame = false;
+    {
+        const auto modal = TestSupport::onNextModal(
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<frmAltaLocalidad*>(modal);
+                dialogCame = dialog != nullptr;
+                if (!dialog) {
+                    modal->close();
+                    return;
+                }
+                dialog->txtLocalidad->setText(QStringLiteral("No Se Guarda"));
+                dialog->cboProvincia->setCurrentIndex(0);
+                if (way == QStringLiteral("escape"))
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                else
+                    dialog->cmdCancelar->click();
+            },
+            500, false);
+        (way == QStringLiteral("towards cancel") ? static_cast<QWidget*>(w.cmdCancelar) : w.txtField11)->setFocus();
+    }
+    QCOMPARE(dialogCame, way == QStringLiteral("cancel") || way == QStringLiteral("escape"));
+    const bool questioned = std::any_of(dialogs_->calls.cbegin(), dialogs_->calls.cend(),
+                                        [](const RecordingDialogs::Call& c) { return c.kind == QStringLiteral("question"); });
+    QCOMPARE(questioned, asked);
+    QCOMPARE(countOf(QStringLiteral("select count(*) from localidades")), before);
+    // The clearing stays as it was.
+    QVERIFY(w.txtField8->text().isEmpty() && w.txtField9->text().isEmpty() && w.txtField10->text().isEmpty());
+    QCOMPARE(w.cboLocal->count(), 0);
+    QCOMPARE(w.mode(), frmEmpr::Mode::Add);
+}
+
+void TestCompany::addLocalityFromBranchDialog()
+{
+    const int company = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("CON SUCURSALES"), true);
+    frmAltaSucur d(1);
+    d.IdMatriz = company;
+    // Shown without modality, so that the locality dialog is the one modal window.
+    d.setWindowModality(Qt::NonModal);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.txtCodigo->setText(QStringLiteral("3"));
+    d.txtDomicilio->setText(QStringLiteral("SAN MARTIN 1"));
+    d.txtCodPostal->setFocus();
+    QTest::keyClicks(d.txtCodPostal, QStringLiteral("9996"));
+    dialogs_->calls.clear();
+    dialogs_->answers << true;
+    LocalityDialogRun run;
+    {
+        const auto modal = TestSupport::onNextModal(addThroughDialog(run, *dialogs_, QStringLiteral("Paso Nuevo"),
+                                                                     QStringLiteral("Neuquén")));
+        d.txtDomicilio->setFocus();
+    }
+    QVERIFY(run.wasLocalityDialog);
+    QCOMPARE(dialogs_->calls[0].text,
+             QStringLiteral("El código postal 9996 no figura en la lista de localidades. ¿Desea agregarlo?"));
+    QCOMPARE(d.cboLocalidad->count(), 1);
+    QCOMPARE(d.cboLocalidad->currentText(), QStringLiteral("Paso Nuevo"));
+    QVERIFY(d.Grabar());
+    QCOMPARE(countOf(QStringLiteral("select count(*) from sucursales where idmatriz = ? and localidad = 'Paso Nuevo'"), {company}),
+             1);
+
+    // The company window's lookup finds it, with its province.
+    frmEmpr w;
+    w.Agregar();
+    w.txtField8->setText(QStringLiteral("9996"));
+    w.BuscarLocalidad(true);
+    QCOMPARE(w.txtField9->text(), QStringLiteral("Paso Nuevo"));
+    QCOMPARE(w.txtField10->text(), QStringLiteral("Neuquén"));
+
+    // Answering no leaves the branch's list empty and adds nothing.
+    frmAltaSucur other(1);
+    other.setWindowModality(Qt::NonModal);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.txtCodPostal->setFocus();
+    QTest::keyClicks(other.txtCodPostal, QStringLiteral("9995"));
+    dialogs_->calls.clear();
+    other.txtDomicilio->setFocus();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(other.cboLocalidad->count(), 0);
+    QCOMPARE(localitiesOf(QStringLiteral("9995")), 0);
+}
+
 void TestCompany::startDateAndCuitOnLeave()
 {
     frmEmpr w;
@@ -324,6 +608,71 @@ void TestCompany::startDateAndCuitOnLeave()
     QCOMPARE(w.dtpInicio->date(), QDate(2007, 6, 10));
     QCOMPARE(dialogs_->calls.size(), 2);
     QCOMPARE(dialogs_->calls[1].text, QStringLiteral("La fecha ingresada debe ser menor o igual a la fecha actual"));
+}
+
+void TestCompany::startDateMayBeNone()
+{
+    const int dated = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("A CON FECHA"));
+    const int none = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("B SIN FECHA"));
+    const int garbled = addCompany(QStringLiteral("27-12345678-0"), QStringLiteral("C FECHA ILEGIBLE"));
+    const int withTime = addCompany(QStringLiteral("23-12345678-5"), QStringLiteral("D FECHA CON HORA"));
+    Database::exec(QStringLiteral("update empresas set fechainicio = '2001-02-03' where id = ?"), {dated});
+    Database::exec(QStringLiteral("update empresas set fechainicio = '31/31/2001' where id = ?"), {garbled});
+    Database::exec(QStringLiteral("update empresas set fechainicio = '2004-05-06 00:00:00' where id = ?"), {withTime});
+    auto stored = [](int id) {
+        QSqlQuery q = Database::query(QStringLiteral("select fechainicio from empresas where id = ?"), {id});
+        return q.next() ? q.value(0) : QVariant(QStringLiteral("no row"));
+    };
+    frmEmpr w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.currentId(), dated);
+    QCOMPARE(w.dtpInicio->text(), QStringLiteral("03/02/2001"));
+
+    // Browsing on: no date shows blank, never the previous company's date.
+    choose(w.ListEmpresas, 1);
+    QCOMPARE(w.currentId(), none);
+    QVERIFY(w.dtpInicio->text().trimmed().isEmpty());
+    choose(w.ListEmpresas, 3);
+    QCOMPARE(w.dtpInicio->text(), QStringLiteral("06/05/2004"));
+    choose(w.ListEmpresas, 2);
+    QCOMPARE(w.currentId(), garbled);
+    QVERIFY(w.dtpInicio->text().trimmed().isEmpty());
+
+    // Saving without touching the date writes null, also over an unreadable one.
+    w.Modificar();
+    w.dtpInicio->setFocus();
+    w.txtField1->setFocus(); // passing through the picker picks nothing
+    QVERIFY(w.Grabar());
+    QVERIFY(stored(garbled).isNull());
+    choose(w.ListEmpresas, 1);
+    w.Modificar();
+    QVERIFY(w.Grabar());
+    QVERIFY(stored(none).isNull());
+    QVERIFY(dialogs_->calls.isEmpty());
+
+    // The calendar opens on today's month; a date typed over the blank is written.
+    w.Modificar();
+    QTest::mouseClick(w.dtpInicio, Qt::LeftButton, {}, QPoint(w.dtpInicio->width() - 5, w.dtpInicio->height() / 2));
+    QTRY_VERIFY(w.dtpInicio->calendarWidget()->isVisible());
+    QCOMPARE(w.dtpInicio->calendarWidget()->yearShown(), 2007);
+    QCOMPARE(w.dtpInicio->calendarWidget()->monthShown(), 6);
+    QTest::keyClick(w.dtpInicio->calendarWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!w.dtpInicio->calendarWidget()->isVisible());
+    QVERIFY(w.dtpInicio->text().trimmed().isEmpty());
+    w.dtpInicio->setFocus();
+    QTest::keyClicks(w.dtpInicio, QStringLiteral("15032001"));
+    QCOMPARE(w.dtpInicio->text(), QStringLiteral("15/03/2001"));
+    QVERIFY(w.Grabar());
+    QCOMPARE(stored(none).toString(), QStringLiteral("2001-03-15"));
+
+    // A picked date is written as well.
+    choose(w.ListEmpresas, 2);
+    w.Modificar();
+    w.dtpInicio->setDate(QDate(2003, 4, 5));
+    QVERIFY(w.Grabar());
+    QCOMPARE(stored(garbled).toString(), QStringLiteral("2003-04-05"));
+    QCOMPARE(stored(dated).toString(), QStringLiteral("2001-02-03"));
 }
 
 void TestCompany::branchesChoiceAndButton()

@@ -1,0 +1,78 @@
+#include "ui/OptionalDate.h"
+
+#include "base/Clock.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+// Stands for "no date": the date edit's own earliest date, which therefore
+// cannot be picked as a real one.
+const QDate blank(1752, 9, 14);
+
+class BlankStart : public QObject {
+public:
+    explicit BlankStart(QDateEdit* picker) : QObject(picker), picker_(picker), calendar_(picker->calendarWidget())
+    {
+        picker->installEventFilter(this);
+        if (calendar_)
+            calendar_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!picker_ || picker_->date() != blank)
+            return false;
+        if (watched == picker_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+                // Typing over a blank fills today's date section by section.
+                picker_->setDate(Clock::today());
+                picker_->setSelectedSection(QDateTimeEdit::DaySection);
+                return false;
+            }
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+                picker_->setDate(Clock::today());
+                return true;
+            }
+        }
+        // The popup selects the picker's date, the blank's far-off month.
+        if (watched == calendar_ && event->type() == QEvent::Show) {
+            const QDate today = Clock::today();
+            calendar_->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDateEdit> picker_;
+    QPointer<QCalendarWidget> calendar_;
+};
+
+} // namespace
+
+namespace OptionalDate {
+
+void install(QDateEdit* picker)
+{
+    picker->setMinimumDate(blank);
+    picker->setSpecialValueText(QStringLiteral(" "));
+    picker->setDate(blank);
+    new BlankStart(picker);
+}
+
+void set(QDateEdit* picker, const QDate& date)
+{
+    picker->setDate(date.isValid() && date > blank ? date : blank);
+}
+
+QDate value(const QDateEdit* picker)
+{
+    return picker->date() == blank ? QDate() : picker->date();
+}
+
+} // namespace OptionalDate
