@@ -13,6 +13,7 @@
 #include "util/NumericText.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -586,20 +587,35 @@ void TestPeriod::unchangedAmountKeepsItsTenThousandths_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("keys"); // remuneration typed in steps, each left with Tab
-    QTest::newRow("es_AR at once") << "es_AR" << QStringList{QStringLiteral("12344,98")};
-    QTest::newRow("en_US corrected") << "en_US" << QStringList{QStringLiteral("12344.9"), QStringLiteral("12344.98")};
-    QTest::newRow("es_AR rounding up") << "es_AR" << QStringList{QStringLiteral("12345,26")};
+    QTest::addColumn<bool>("paste");       // the last step pasted with Ctrl+V
+    QTest::newRow("es_AR typed") << "es_AR" << QStringList{QStringLiteral("12344,98")} << false;
+    QTest::newRow("en_US corrected") << "en_US" << QStringList{QStringLiteral("12344.9"), QStringLiteral("12344.98")}
+                                     << false;
+    // From 0,00 at once to a display that rounds down (61,7249 shown 61,72).
+    QTest::newRow("es_AR pasted") << "es_AR" << QStringList{QStringLiteral("12344,98")} << true;
+    QTest::newRow("en_US pasted") << "en_US" << QStringList{QStringLiteral("1"), QStringLiteral("12344.98")} << true;
+    QTest::newRow("es_AR rounding up") << "es_AR" << QStringList{QStringLiteral("12345,26")} << true;
 }
 
 void TestPeriod::unchangedAmountKeepsItsTenThousandths()
 {
     QFETCH(QString, locale);
     QFETCH(QStringList, keys);
+    QFETCH(bool, paste);
     QLocale::setDefault(QLocale(locale));
     auto w = openNew(TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA")));
     typeIn(w->txtEmpleados, QStringLiteral("4"));
-    for (const QString& k : keys)
-        typeIn(w->txtRemun, k);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (paste && i == keys.size() - 1) {
+            QGuiApplication::clipboard()->setText(keys[i]);
+            enter(w->txtRemun);
+            QTest::keyClick(w->txtRemun, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(w->txtRemun->text(), keys[i]);
+            QTest::keyClick(w->txtRemun, Qt::Key_Tab);
+        } else {
+            typeIn(w->txtRemun, keys[i]);
+        }
+    }
     // The 0.5 % to pay and the coefficient visited, nothing typed.
     enter(w->txtAPagar05);
     QTest::keyClick(w->txtAPagar05, Qt::Key_Tab);
