@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     QTest::keyClicks(w.txtEmpleados, QStringLiteral("12"));
     w.txtRemun->setFocus();
     QCoreApplication::processEvents();
-    QTest::keyClicks(w.txtRemun, QStringLiteral("1234567,8"));
+    QTest::keyClicks(w.txtRemun, QStringLiteral("123456"));
     QCoreApplication::processEvents();
 
     // How many texts one keystroke changes.
@@ -144,8 +144,10 @@ int main(int argc, char** argv)
     auto* typed = new QLineEdit(&bare);
     layout->addWidget(typed);
     std::vector<QLineEdit*> written;
+    typed->setFixedSize(w.txtRemun->size());
     for (int i = 0; i < changed; ++i) {
         written.push_back(new QLineEdit(&bare));
+        written.back()->setFixedSize(w.txtRemun->size());
         layout->addWidget(written.back());
     }
     int flip = 0;
@@ -161,19 +163,14 @@ int main(int argc, char** argv)
         std::printf("la ventana simple no quedó activa\n");
     typed->setText(QStringLiteral("1234567,8"));
     int bareTurn = 0;
-    const auto [key, keyFloor] = beside(runs, [&] {
-        if (!w.txtRemun->hasFocus()) {
-            w.activateWindow();
-            w.txtRemun->setFocus();
-        }
-        keystroke(w.txtRemun, turn);
-    }, [&] {
-        if (!typed->hasFocus()) {
-            bare.activateWindow();
-            typed->setFocus();
-        }
-        keystroke(typed, bareTurn);
-    });
+    typed->setFocus();
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override { n += e->type() == QEvent::Paint; return false; }
+    } paints;
+    w.lblTotal->installEventFilter(&paints);
+    // Each field keeps the focus of its window; the keys go to it directly.
+    const auto [key, keyFloor] = beside(runs, [&] { keystroke(w.txtRemun, turn); }, [&] { keystroke(typed, bareTurn); });
 
     // The save: a new rectifying payment each time.
     QSqlQuery prepared(Database::handle());
@@ -208,5 +205,6 @@ int main(int argc, char** argv)
     row("grabar una liquidación nueva", save, saveFloor, "2",
         "la misma fila por una sentencia preparada en una transacción");
     row("tecla en Remuneraciones, contra un cuadro", key, 16000, "1", "un cuadro de 16 ms");
+    std::printf("(el cartel del total se redibujó %d veces en %d teclas)\n", paints.n, runs);
     return 0;
 }
