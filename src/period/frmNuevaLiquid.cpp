@@ -2,6 +2,7 @@
 
 #include "base/BusyCursor.h"
 #include "base/Clock.h"
+#include "base/Installation.h"
 #include "base/Twips.h"
 #include "base/UserDialogs.h"
 #include "data/Branches.h"
@@ -277,6 +278,7 @@ void frmNuevaLiquid::buildControls()
     txtAPagar05 = textBox(p, "txtAPagar05", 7200, y(1335));
     label(p, QStringLiteral("Ingresar Coeficiente de Recargo"), "lbl1(17)", 570, y(1830));
     txtCoef = textBox(p, "txtCoef", 2970, y(1800), 1095);
+    txtCoef->setToolTip(QStringLiteral("Consulte la tabla de coeficientes en ") + QString::fromLatin1(Installation::WebAddress));
     label(p, QStringLiteral("A Pagar Recargo"), "lbl1(15)", 5820, y(1830));
     txtPagadoRecargo = textBox(p, "txtPagadoRecargo", 7200, y(1770));
     auto* line = new QFrame(p);

@@ -268,6 +268,7 @@ void TestPeriod::opening()
     QCOMPARE(w->txtCoef->text(), L("0,0000"));
     QCOMPARE(w->txtPagadoRecargo->text(), L("0,00"));
     QVERIFY(w->txtPagadoRecargo->isReadOnly());
+    QCOMPARE(w->txtCoef->toolTip(), QStringLiteral("Consulte la tabla de coeficientes en www.talven.org.ar"));
     QCOMPARE(w->lblAporteCalculado05->text(), L("0,00"));
     QCOMPARE(w->lblSubTotal->text(), L("0,00"));
     QCOMPARE(w->lblTotal->text(),
