@@ -22,6 +22,7 @@
 #include "data/DatabaseMaintenance.h"
 #include "data/Payments.h"
 #include "ui/frmSelImpr.h"
+#include "period/frmNuevaLiquid.h"
 #include "app/frmTapa.h"
 #include "send/Correo.h"
 #include "app/frmCuentaCorreo.h"
@@ -53,6 +54,10 @@ frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
         [this] { closeChildWindows(); }, [this] { Operar(true); }});
     buildMenu();
     AccessKeys::install();
+    openPaymentWindow = [this](const PaymentWindowRequest& request) {
+        if (!request.acts)
+            openPeriodPayment(request);
+    };
 }
 
 frmPadre::~frmPadre() = default;
@@ -264,6 +269,31 @@ void frmPadre::newPayment(bool acts)
     request.ModoAltaNueva = true;
     if (openPaymentWindow)
         openPaymentWindow(request);
+}
+
+void frmPadre::openPeriodPayment(const PaymentWindowRequest& request)
+{
+    // The window exists once: an open one takes the modes and comes to the
+    // front, keeping what it shows and the payment its next save overwrites.
+    if (frmNuevaLiquid* open = ChildWindows::find<frmNuevaLiquid>(mdi_)) {
+        open->ModoConsulta = request.ModoConsulta;
+        open->ModoAltaNueva = request.ModoAltaNueva;
+        open->ModoAltaVieja = request.ModoAltaVieja;
+        open->IdOldLiquid = request.IdOldLiquid;
+        ChildWindows::open<frmNuevaLiquid>(mdi_, [] { return nullptr; });
+        return;
+    }
+    auto* window = new frmNuevaLiquid;
+    window->ModoConsulta = request.ModoConsulta;
+    window->ModoAltaNueva = request.ModoAltaNueva;
+    window->ModoAltaVieja = request.ModoAltaVieja;
+    window->IdLiquid = request.IdLiquid;
+    window->IdOldLiquid = request.IdOldLiquid;
+    if (!guarded([window] { window->load(); })) {
+        delete window;
+        return;
+    }
+    ChildWindows::open<frmNuevaLiquid>(mdi_, [window] { return window; });
 }
 
 void frmPadre::paymentFromSaved(bool consulta)

@@ -63,6 +63,8 @@ public:
     void openCompanies();
     void openBranches();
     void newPayment(bool acts);
+    // The period payment window for the request (the default of openPaymentWindow).
+    void openPeriodPayment(const PaymentWindowRequest& request);
     void paymentFromSaved(bool consulta);
     void deletePayment();
 

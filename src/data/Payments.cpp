@@ -148,6 +148,31 @@ bool isActs(int id)
     return q.next() && q.value(0).toInt() != 0;
 }
 
+QList<PeriodEntry> periodEntries(int company, int mes, int anio)
+{
+    QList<PeriodEntry> out;
+    QSqlQuery q = Database::query(QStringLiteral("select id, orig_rect from liquidaciones where idmatriz = ? and mes = ? "
+                                                 "and anio = ? and extraord = 0 order by id"),
+                                  {company, mes, anio});
+    while (q.next())
+        out << PeriodEntry{q.value(0).toInt(), q.value(1).toInt()};
+    return out;
+}
+
+std::optional<PeriodEntry> periodEntry(int id)
+{
+    QSqlQuery q = Database::query(QStringLiteral("select id, orig_rect from liquidaciones where id = ?"), {id});
+    if (!q.next())
+        return std::nullopt;
+    return PeriodEntry{q.value(0).toInt(), q.value(1).toInt()};
+}
+
+int lineCount(int id)
+{
+    QSqlQuery q = Database::query(QStringLiteral("select count(id) from liquidaciones_suc where idliquidacion = ?"), {id});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
 std::optional<PaymentRow> row(int id)
 {
     QSqlQuery q = Database::query(QStringLiteral("select * from liquidaciones where id = ?"), {id});
@@ -240,6 +265,10 @@ int insert(PaymentRow& r, const std::optional<QList<PaymentLine>>& lines)
 void overwrite(const PaymentRow& r, const std::optional<QList<PaymentLine>>& lines)
 {
     Transaction transaction;
+    // An update of a deleted row would change nothing and report no error.
+    QSqlQuery exists = Database::query(QStringLiteral("select count(id) from liquidaciones where id = ?"), {r.id});
+    if (!exists.next() || exists.value(0).toInt() == 0)
+        throw DbError(3021, QStringLiteral("La liquidación %1 ya no existe.").arg(r.id));
     // An acts payment's period columns are written as 0, as on insert.
     if (r.extraord)
         Database::exec(

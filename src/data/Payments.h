@@ -43,6 +43,13 @@ struct Payment {
     QList<PaymentLine> lines;
 };
 
+// A saved period payment of one period: its id and its position among the
+// period's payments (0 the original, n the n-th rectifying payment).
+struct PeriodEntry {
+    int id = 0;
+    int orig_rect = 0;
+};
+
 // An entry of the saved-payment lists.
 struct PaymentEntry {
     int id = 0;
@@ -67,6 +74,13 @@ QList<PaymentEntry> listDeletable(int company);
 // Whether the payment is an acts payment.
 bool isActs(int id);
 
+// The company's period payments of one month, in the order they were saved.
+QList<PeriodEntry> periodEntries(int company, int mes, int anio);
+// The one payment, as an entry of its period; nothing when there is no row.
+std::optional<PeriodEntry> periodEntry(int id);
+// The number of branch lines saved with the payment.
+int lineCount(int id);
+
 // "select * from liquidaciones where id = ?"; nothing when there is no row.
 std::optional<PaymentRow> row(int id);
 // The payment's branch lines, in the order they were saved.
@@ -84,7 +98,8 @@ int nextNumerador(int company);
 int insert(PaymentRow& row, const std::optional<QList<PaymentLine>>& lines = std::nullopt);
 // Overwrites the figures of row.id (idmatriz, mes, anio, orig_rect,
 // numerador, sac_remuneracion and extraord stay); given lines, they replace
-// the saved branch lines.
+// the saved branch lines. A row that no longer exists fails (DbError) and
+// nothing is written.
 void overwrite(const PaymentRow& row, const std::optional<QList<PaymentLine>>& lines = std::nullopt);
 // Deletes the payment and its branch lines.
 void remove(int id);

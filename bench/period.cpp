@@ -1,0 +1,210 @@
+// The period payment window: a keystroke in the remuneration of a company
+// without branches, from the key event to the first tab redrawn, beside a
+// bare window of plain line edits whose change handler writes as many texts;
+// and the save of one payment beside the same row inserted by one prepared
+// statement in a transaction. Timed in turns, medians.
+//   period [runs]   (default 200)
+#include "base/AppFolder.h"
+#include "base/UserDialogs.h"
+#include "data/DataRoutines.h"
+#include "data/Database.h"
+#include "period/frmNuevaLiquid.h"
+#include "ui/AppState.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Messages are not shown: the save's confirmation would wait for a person.
+class SilentDialogs : public UserDialogs {
+public:
+    void message(MessageIcon, const QString&, const QString&) override {}
+    bool question(const QString&, const QString&, DefaultAnswer) override { return false; }
+    QString input(const QString&, const QString&, const QString&, const QPoint&) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double timeUs(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1000.0;
+}
+
+std::pair<double, double> beside(int runs, const std::function<void()>& work, const std::function<void()>& floor)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(timeUs(work));
+        b.push_back(timeUs(floor));
+    }
+    return {median(a), median(b)};
+}
+
+// Every text the window shows, to count what a keystroke changes.
+QStringList texts(const QWidget* w)
+{
+    QStringList out;
+    for (const QLineEdit* e : w->findChildren<QLineEdit*>())
+        out << e->text();
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        out << l->text();
+    return out;
+}
+
+// A key press and its release, then the repaint it asked for.
+void keystroke(QWidget* field, int& turn)
+{
+    if (turn++ % 2 == 0)
+        QTest::keyClick(field, Qt::Key_5);
+    else
+        QTest::keyClick(field, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+}
+
+void row(const char* what, double talven, double floor, const char* goal, const char* floorName)
+{
+    std::printf("%-40s %10.0f %10.0f %7.2f %6s   %s\n", what, talven, floor, talven / floor, goal, floorName);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    SilentDialogs silent;
+    setDialogs(&silent);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("talven.fys"));
+    QFile::copy(QStringLiteral(TALVEN_DB_TEMPLATE), file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    AppFolder::setPath(folder.path());
+    Database::open();
+    Global::ActualizarEstructura();
+    Global::EmpresaActual =
+        Database::query(QStringLiteral("insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, codprov, "
+                                       "sucursales, fisica, codrubro) values ('30-12345678-1', 'LA ESQUINA SA', 'MITRE', "
+                                       "'10', '4400', 'Salta', 'Salta', 0, 0, '471110')"))
+            .lastInsertId()
+            .toInt();
+    Global::NombreEmpresaActual = QStringLiteral("LA ESQUINA SA");
+
+    frmNuevaLiquid w;
+    w.ModoAltaNueva = true;
+    w.load();
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        std::printf("la ventana no quedó activa\n");
+    w.txtEmpleados->setFocus();
+    QTest::keyClicks(w.txtEmpleados, QStringLiteral("12"));
+    w.txtRemun->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(w.txtRemun, QStringLiteral("123456"));
+    QCoreApplication::processEvents();
+
+    // How many texts one keystroke changes.
+    int turn = 0, changed = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QStringList before = texts(&w);
+        keystroke(w.txtRemun, turn);
+        const QStringList after = texts(&w);
+        int n = 0;
+        for (qsizetype k = 0; k < before.size(); ++k)
+            n += before[k] != after[k];
+        changed = std::max(changed, n - 1); // the typed field itself is not written by the handler
+    }
+
+    // The floor: plain line edits, the same number of texts written.
+    QWidget bare;
+    auto* layout = new QVBoxLayout(&bare);
+    auto* typed = new QLineEdit(&bare);
+    layout->addWidget(typed);
+    std::vector<QLineEdit*> written;
+    typed->setFixedSize(w.txtRemun->size());
+    for (int i = 0; i < changed; ++i) {
+        written.push_back(new QLineEdit(&bare));
+        written.back()->setFixedSize(w.txtRemun->size());
+        layout->addWidget(written.back());
+    }
+    int flip = 0;
+    QObject::connect(typed, &QLineEdit::textChanged, &bare, [&] {
+        const QString text = (flip++ % 2) ? QStringLiteral("1234,56") : QStringLiteral("6543,21");
+        for (QLineEdit* e : written)
+            e->setText(text);
+    });
+    bare.resize(w.size());
+    bare.show();
+    bare.activateWindow();
+    if (!QTest::qWaitForWindowActive(&bare))
+        std::printf("la ventana simple no quedó activa\n");
+    typed->setText(QStringLiteral("1234567,8"));
+    int bareTurn = 0;
+    typed->setFocus();
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override { n += e->type() == QEvent::Paint; return false; }
+    } paints;
+    w.lblTotal->installEventFilter(&paints);
+    // Each field keeps the focus of its window; the keys go to it directly.
+    const auto [key, keyFloor] = beside(runs, [&] { keystroke(w.txtRemun, turn); }, [&] { keystroke(typed, bareTurn); });
+
+    // The save: a new rectifying payment each time.
+    QSqlQuery prepared(Database::handle());
+    prepared.prepare(QStringLiteral(
+        "insert into liquidaciones (idmatriz, mes, anio, tipoboleta, totalempleados, porcentaje, importeapagar05, "
+        "importepagado05, acta_nro, acta_cuota, importeacta, otros_conceptos, otros_importeapagar, porcentaje2, "
+        "total_remuneracion, importeapagar2, importepagado2, orig_rect, otros_conceptos_credito, "
+        "OTROS_IMPORTEAPAGAR_CREDITO, numerador, SAC_REMUNERACION, Coef, PagadoCoef) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    int serial = 100000;
+    const int saveRuns = std::max(1, runs / 4);
+    const auto [save, saveFloor] = beside(saveRuns, [&] {
+        w.cboRectif->setCurrentIndex(w.cboRectif->count() - 1);
+        w.Grabar();
+    }, [&] {
+        Transaction t;
+        const QVariantList values{Global::EmpresaActual, 4, 2006, 1, 12, 0.5, 6172.84, 6172.84, QString(), QString(),
+                                  0.0, QStringLiteral("0"), 0.0, 2.0, 1234567.8, 0.0, 0.0, 0, QStringLiteral("0"), 0.0,
+                                  ++serial, 1, 0.0, 0.0};
+        for (int i = 0; i < values.size(); ++i)
+            prepared.bindValue(i, values[i]);
+        prepared.exec();
+        t.commit();
+    });
+
+    std::printf("pago de período (%d corridas, %d grabaciones; mediana, microsegundos)\n", runs, saveRuns);
+    std::printf("%-40s %10s %10s %7s %6s   %s\n", "", "talven", "piso", "razón", "meta", "piso");
+    row("tecla en Remuneraciones, redibujada", key, keyFloor, "3",
+        qPrintable(QStringLiteral("ventana de %1 campos simples; el cambio escribe %2 textos fijos")
+                       .arg(changed + 1)
+                       .arg(changed)));
+    row("grabar una liquidación nueva", save, saveFloor, "2",
+        "la misma fila por una sentencia preparada en una transacción");
+    row("tecla en Remuneraciones, contra un cuadro", key, 16000, "1", "un cuadro de 16 ms");
+    std::printf("(el cartel del total se redibujó %d veces en %d teclas)\n", paints.n, runs);
+    return 0;
+}

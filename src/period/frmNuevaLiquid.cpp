@@ -1,0 +1,1124 @@
+#include "period/frmNuevaLiquid.h"
+
+#include "base/BusyCursor.h"
+#include "base/Clock.h"
+#include "base/Installation.h"
+#include "base/Twips.h"
+#include "base/UserDialogs.h"
+#include "data/Branches.h"
+#include "data/Companies.h"
+#include "data/Parameters.h"
+#include "data/Payments.h"
+#include "print/PaymentSlip.h"
+#include "settlement/Liquidacion.h"
+#include "ui/AppState.h"
+#include "ui/Fields.h"
+#include "ui/NumericFields.h"
+#include "ui/WindowGuard.h"
+#include "ui/Widgets.h"
+#include "util/NumericText.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <iterator>
+#include <limits>
+#include <utility>
+
+namespace {
+
+const QColor darkBlue(0, 0, 128);
+const QString bannerText =
+    QStringLiteral("Recuerde Imprimir la Liquidación en Hoja A4           MONTO TOTAL A DEPOSITAR   $");
+const QString detalle0 = QStringLiteral("DETALLE DE APORTES DEL  ");
+const QString detalle1 = QStringLiteral("DETALLE DE OTROS CONCEPTOS  ");
+// The first tab's controls are placed as in the tab control, whose own
+// strip of tabs takes this much at the top.
+constexpr int tabStripTwips = 360;
+
+QString zero2()
+{
+    return Money().format(QStringLiteral("0.00"));
+}
+
+QString zero4()
+{
+    return Money().format(QStringLiteral("0.0000"));
+}
+
+void place(QWidget* w, int left, int top, int width = 0, int height = 0)
+{
+    if (width == 0 || height == 0) {
+        w->adjustSize();
+        w->move(Twips::toPixelsX(left), Twips::toPixelsY(top));
+        return;
+    }
+    w->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width), Twips::toPixelsY(height));
+}
+
+void colours(QWidget* w, const QColor& text, QPalette::ColorRole role = QPalette::WindowText)
+{
+    QPalette palette = w->palette();
+    palette.setColor(role, text);
+    w->setPalette(palette);
+}
+
+QLabel* label(QWidget* parent, const QString& caption, const char* name, int left, int top, bool bold = false)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    colours(l, darkBlue);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    place(l, left, top - 30);
+    return l;
+}
+
+// A bordered label holding an amount.
+QLabel* amountLabel(QWidget* parent, const char* name, int left, int top, bool bold = false)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    colours(l, darkBlue);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    place(l, left, top, 1245, 285);
+    return l;
+}
+
+// White bold text on dark blue.
+QLabel* banner(QWidget* parent, const QString& caption, const char* name, int left, int top, int width, int height)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAutoFillBackground(true);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::Window, darkBlue);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(palette);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    place(l, left, top, width, height);
+    return l;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width = 1395, int height = 285)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    colours(edit, darkBlue, QPalette::Text);
+    place(edit, left, top, width, height);
+    return edit;
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const char* name, int left, int top, int width = 1200,
+                    int height = 372)
+{
+    QPushButton* b = Widgets::button(parent, caption, name);
+    place(b, left, top, width, height);
+    return b;
+}
+
+// A whole number text; nothing for an empty or non-digit text.
+std::optional<qint64> digitsValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : t) {
+        if (!c.isDigit())
+            return std::nullopt;
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return std::numeric_limits<qint64>::max();
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// A text that reads as a number but is too large for money.
+bool tooLarge(const QString& text)
+{
+    QString t = text.trimmed();
+    const QChar separator = Global::SeparadorDecimal();
+    if (t.count(separator) > 1 || t.isEmpty())
+        return false;
+    t.remove(separator);
+    return digitsValue(t).has_value() && !Money::fromText(text).has_value();
+}
+
+// A coefficient as the system reads it.
+std::optional<double> numberOf(const QString& text)
+{
+    if (!Money::fromText(text))
+        return std::nullopt;
+    QString t = text.trimmed();
+    const QString group = QLocale().groupSeparator();
+    if (!group.isEmpty() && group.at(0) != Global::SeparadorDecimal())
+        t.remove(group.at(0));
+    t.replace(Global::SeparadorDecimal(), u'.');
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+Money amountOr0(const QString& text)
+{
+    return Money::fromText(text).value_or(Money());
+}
+
+// Keys that move or leave, which a locked field still takes.
+bool movesOnly(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+        return true;
+    default:
+        return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll);
+    }
+}
+
+} // namespace
+
+frmNuevaLiquid::frmNuevaLiquid(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmNuevaLiquid"));
+    setWindowTitle(QStringLiteral("Liquidacion Periodo"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    setFont(arial);
+    buildControls();
+    connectRules();
+}
+
+frmNuevaLiquid::~frmNuevaLiquid() = default;
+
+void frmNuevaLiquid::buildControls()
+{
+    SSFrame1 = new QGroupBox(QStringLiteral(" Período"), this);
+    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
+    place(SSFrame1, 36, 36, 9264, 612);
+    QFont buttonFont(QStringLiteral("MS Sans Serif"));
+    buttonFont.setPointSizeF(8.25);
+    buttonFont.setBold(true);
+    label(SSFrame1, QStringLiteral("Mes"), "Label1", 1500, 240, true);
+    cmdMesAtras = button(SSFrame1, QStringLiteral("<"), "cmdMesAtras", 1980, 180, 312, 312);
+    lblMes = textBox(SSFrame1, "lblMes", 2316, 180, 315, 315);
+    lblMes->setMaxLength(2);
+    lblMes->setText(QStringLiteral("00"));
+    cmdMesAdelante = button(SSFrame1, QStringLiteral(">"), "cmdMesAdelante", 2640, 180, 312, 312);
+    label(SSFrame1, QStringLiteral("Año"), "Label2", 3264, 240, true);
+    cmdAnioAtras = button(SSFrame1, QStringLiteral("<"), "cmdAnioAtras", 3744, 180, 312, 312);
+    lblAnio = textBox(SSFrame1, "lblAnio", 4080, 180, 525, 315);
+    lblAnio->setMaxLength(4);
+    lblAnio->setText(QStringLiteral("9999"));
+    cmdAnioAdelante = button(SSFrame1, QStringLiteral(">"), "cmdAnioAdelante", 4620, 180, 312, 312);
+    for (QPushButton* b : {cmdMesAtras, cmdMesAdelante, cmdAnioAtras, cmdAnioAdelante})
+        b->setFont(buttonFont);
+    cboRectif = new QComboBox(SSFrame1);
+    cboRectif->setObjectName(QStringLiteral("cboRectif"));
+    place(cboRectif, 5328, 180, 2676, 288);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    place(SSTab1, 72, 684, 9336, 5028);
+    auto* resumen = new QWidget;
+    resumen->setObjectName(QStringLiteral("tabResumen"));
+    tabSucursales = new QWidget;
+    tabSucursales->setObjectName(QStringLiteral("tabSucursales"));
+    SSTab1->addTab(resumen, QStringLiteral("Resumen de Liquidación"));
+    SSTab1->addTab(tabSucursales, QStringLiteral("Detalle de Sucursales"));
+
+    // Places inside the tab control, less its strip of tabs.
+    const auto y = [](int top) { return top - tabStripTwips; };
+    QWidget* p = resumen;
+    lblDetalle0 = banner(p, detalle0, "lblDetalle(0)", 600, y(555), 7995, 285);
+    label(p, QStringLiteral("Empleados   "), "lblEmpleados", 630, y(945));
+    txtEmpleados = textBox(p, "txtEmpleados", 1620, y(915));
+    label(p, QStringLiteral("Remuneraciones   "), "lblRemun", 5850, y(945));
+    txtRemun = textBox(p, "txtRemun", 7200, y(915));
+    lblAporte05 = label(p, QStringLiteral("Aporte 0,5%"), "lblAporte05", 600, y(1365));
+    label(p, QStringLiteral("Calculado"), "lbl1(0)", 4170, y(1365));
+    lblAporteCalculado05 = amountLabel(p, "lblAporteCalculado05", 5100, y(1335));
+    label(p, QStringLiteral("A Pagar"), "lbl1(1)", 6450, y(1365));
+    txtAPagar05 = textBox(p, "txtAPagar05", 7200, y(1335));
+    label(p, QStringLiteral("Ingresar Coeficiente de Recargo"), "lbl1(17)", 570, y(1830));
+    txtCoef = textBox(p, "txtCoef", 2970, y(1800), 1095);
+    txtCoef->setToolTip(QStringLiteral("Consulte la tabla de coeficientes en ") + QString::fromLatin1(Installation::WebAddress));
+    label(p, QStringLiteral("A Pagar Recargo"), "lbl1(15)", 5820, y(1830));
+    txtPagadoRecargo = textBox(p, "txtPagadoRecargo", 7200, y(1770));
+    auto* line = new QFrame(p);
+    line->setObjectName(QStringLiteral("Line1(0)"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    place(line, 570, y(2265) - 15, 8040, 30);
+    label(p, QStringLiteral("Monto Total"), "lbl1(9)", 6165, y(2445));
+    lblSubTotal = amountLabel(p, "lblSubTotal", 7200, y(2430));
+    place(lblSubTotal, 7200, y(2430), 1395, 285);
+
+    Frame2P = new QFrame(p);
+    Frame2P->setObjectName(QStringLiteral("Frame2P"));
+    Frame2P->setFrameStyle(QFrame::Box | QFrame::Plain);
+    place(Frame2P, 540, y(2730), 8115, 1332);
+    lblDetalle1 = banner(Frame2P, detalle1, "lblDetalle(1)", 60, 180, 8010, 285);
+    lblAporte2 = label(Frame2P, QStringLiteral("Aporte 2%"), "lblAporte2", 180, 615);
+    label(Frame2P, QStringLiteral("Calculado"), "lbl1(2)", 3360, 615);
+    lblAporteCalculado2 = amountLabel(Frame2P, "lblAporteCalculado2", 4320, 585, true);
+    label(Frame2P, QStringLiteral("A Pagar"), "lbl1(3)", 5910, 615);
+    txtAPagar2 = textBox(Frame2P, "txtAPagar2", 6660, 570);
+    lblCuotaSindical = label(Frame2P, QStringLiteral("Cuota Sindical"), "lblCuotaSindical", 180, 975);
+    label(Frame2P, QStringLiteral("Informado"), "lbl1(10)", 3360, 975);
+    lblCalculadoCuotaSindical = amountLabel(Frame2P, "lblCalculadoCuotaSindical", 4320, 945, true);
+    label(Frame2P, QStringLiteral("A Pagar"), "lbl1(11)", 5910, 975);
+    txtAPagarCuotaSindical = textBox(Frame2P, "txtAPagarCuotaSindical", 6660, 930);
+
+    lblTotal = banner(p, bannerText, "lblTotal", 636, y(4212), 8028, 288);
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmdSucur = button(p, QStringLiteral("Info &Sucursales"), "cmdSucur", 636, y(4548));
+    cmdCancelar = button(p, QStringLiteral("&Cerrar"), "cmdCancelar", 3240, y(4548));
+    cmdGrabar = button(p, QStringLiteral("&Grabar"), "cmdGrabar", 4560, y(4548));
+    cmdImprimir = button(p, QStringLiteral("&Imprimir"), "cmdImprimir", 5880, y(4548));
+
+    // Never shown: the acta figures of a saved payment, written back by the save.
+    txtNroActa = textBox(p, "txtNroActa", 0, 0);
+    txtNroActa->setMaxLength(6);
+    txtNroCuota = textBox(p, "txtNroCuota", 0, 0);
+    txtNroCuota->setMaxLength(9);
+    txtApagarActa = textBox(p, "txtApagarActa", 0, 0);
+    txtApagarActa->setMaxLength(9);
+    for (QLineEdit* hidden : {txtNroActa, txtNroCuota, txtApagarActa})
+        hidden->hide();
+
+    cmdResumen = button(tabSucursales, QStringLiteral("&Resumen"), "cmdResumen", 630, y(4548));
+
+    for (QLineEdit* amount : {txtAPagar05, txtPagadoRecargo, txtAPagar2, txtAPagarCuotaSindical, txtApagarActa})
+        amount->setText(zero2());
+    lblSubTotal->setText(zero2());
+
+    // Row by row, left to right.
+    QWidget* order[] = {cmdMesAtras, lblMes,       cmdMesAdelante, cmdAnioAtras,     lblAnio,
+                        cmdAnioAdelante, cboRectif, SSTab1,        txtEmpleados,     txtRemun,
+                        txtAPagar05, txtCoef,      txtPagadoRecargo, txtAPagar2,     txtAPagarCuotaSindical,
+                        cmdSucur,    cmdCancelar,  cmdGrabar,      cmdImprimir};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void frmNuevaLiquid::connectRules()
+{
+    Fields::count(lblMes);
+    Fields::count(lblAnio);
+    Fields::count(txtEmpleados);
+    Fields::selectAllOnEntry(txtEmpleados);
+    for (QLineEdit* f : {txtRemun, txtAPagar05, txtCoef, txtPagadoRecargo, txtAPagar2, txtAPagarCuotaSindical, txtApagarActa})
+        Fields::decimalKeys(f);
+    for (QLineEdit* f : {txtRemun, txtAPagar05, txtAPagar2, txtAPagarCuotaSindical, txtApagarActa})
+        Fields::selectAllOnEntry(f);
+    // Installed last, so they see each event first.
+    for (QWidget* w : {static_cast<QWidget*>(lblMes), static_cast<QWidget*>(lblAnio), static_cast<QWidget*>(txtRemun),
+                       static_cast<QWidget*>(txtAPagar05), static_cast<QWidget*>(txtCoef),
+                       static_cast<QWidget*>(txtPagadoRecargo), static_cast<QWidget*>(txtAPagar2),
+                       static_cast<QWidget*>(txtAPagarCuotaSindical), static_cast<QWidget*>(txtApagarActa),
+                       static_cast<QWidget*>(lblAporteCalculado05), static_cast<QWidget*>(lblAporteCalculado2),
+                       static_cast<QWidget*>(lblCalculadoCuotaSindical)})
+        w->installEventFilter(this);
+
+    // A change handler runs for the text the field holds: when a rule has
+    // rewritten the field, the call for the newer text has done the work.
+    const auto onChange = [this](QLineEdit* field, auto rule) {
+        connect(field, &QLineEdit::textChanged, this, [this, field, rule](const QString& text) {
+            if (text != field->text())
+                return;
+            const bool byRefresh = std::exchange(byRefresh_, false);
+            guarded([&] { rule(byRefresh); });
+        });
+    };
+    onChange(lblMes, [this](bool) { periodChanged(); });
+    onChange(lblAnio, [this](bool) { periodChanged(); });
+    onChange(txtEmpleados, [this](bool) { employeesChanged(); });
+    onChange(txtRemun, [this](bool) { remunChanged(); });
+    onChange(txtAPagar05, [this](bool byRefresh) { aPagar05Changed(byRefresh); });
+    onChange(txtCoef, [this](bool) { coefChanged(); });
+    onChange(txtPagadoRecargo, [this](bool) { surchargeChanged(); });
+    onChange(txtAPagar2, [this](bool byRefresh) { aPagar2Changed(byRefresh); });
+    onChange(txtAPagarCuotaSindical, [this](bool byRefresh) { cuotaChanged(byRefresh); });
+    onChange(txtApagarActa, [this](bool) { actaChanged(); });
+
+    connect(cmdMesAtras, &QPushButton::clicked, this, [this] { stepMonth(-1); });
+    connect(cmdMesAdelante, &QPushButton::clicked, this, [this] { stepMonth(1); });
+    connect(cmdAnioAtras, &QPushButton::clicked, this, [this] { stepYear(-1); });
+    connect(cmdAnioAdelante, &QPushButton::clicked, this, [this] { stepYear(1); });
+    connect(cboRectif, &QComboBox::currentIndexChanged, this, [this](int index) { rectifSelected(index); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        // A payment without branches has no second tab to show.
+        if (index == 1 && !tabGuard_ && LiqActual && !LiqActual->UsaSucurs()) {
+            QScopedValueRollback guard(tabGuard_, true);
+            SSTab1->setCurrentIndex(0);
+        }
+    });
+    connect(cmdSucur, &QPushButton::clicked, this, [this] { SSTab1->setCurrentIndex(1); });
+    connect(cmdResumen, &QPushButton::clicked, this, [this] { SSTab1->setCurrentIndex(0); });
+    connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdGrabar, &QPushButton::clicked, this, guard([this] { Grabar(); }));
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void frmNuevaLiquid::load()
+{
+    QScopedValueRollback loading(loading_, true);
+    consulta_ = ModoConsulta;
+    altaNueva_ = ModoAltaNueva;
+    altaVieja_ = ModoAltaVieja;
+    company_ = Global::EmpresaActual;
+
+    // The rates, read once: the settlement takes them at its creation.
+    const Parametros rates = Parameters::read();
+    porcentaje_ = rates.porcentaje;
+    porcentaje2_ = rates.porcentaje2;
+    delete LiqActual;
+    LiqActual = new Liquidacion(rates, this);
+    connect(LiqActual.data(), &Liquidacion::CambioTotalGeneral, this, [this] { guarded([this] { cambioTotalGeneral(); }); });
+    connect(LiqActual.data(), &Liquidacion::CambioTotalEmpleados, this, [this] { cambioTotalEmpleados(); });
+    LiqActual->setIdLiquid(IdLiquid);
+    LiqActual->setIdEmpresa(company_);
+
+    setWindowTitle(Global::NombreEmpresaActual + QStringLiteral("     -     ") + QStringLiteral("Liquidacion Periodo"));
+
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->clear();
+    txtAPagar05->setText(zero2());
+    txtAPagar2->setText(zero2());
+    txtApagarActa->setText(zero2());
+
+    int mes = 0, anio = 0;
+    if (consulta_) {
+        if (const std::optional<PaymentRow> saved = Payments::row(IdLiquid)) {
+            mes = saved->mes;
+            anio = saved->anio;
+        }
+    } else {
+        const QDate lastMonth = Clock::today().addMonths(-1);
+        mes = lastMonth.month();
+        anio = lastMonth.year();
+    }
+    lblMes->setText(QString::number(mes).rightJustified(2, u'0'));
+    lblAnio->setText(QString::number(anio).rightJustified(4, u'0'));
+
+    lblAporte05->setText(QStringLiteral("Aporte ") + formatNumber(porcentaje_, QStringLiteral("0.0")) + u'%');
+    lblAporte05->adjustSize();
+    lblAporte2->setText(QStringLiteral("Aporte ") + QLocale().toString(porcentaje2_, 'g', 15) + u'%');
+    lblAporte2->adjustSize();
+    lblDetalle0->setText(detalle0 + formatNumber(porcentaje_, QStringLiteral("0.00")) + u'%');
+    lblDetalle1->setText(detalle1 + formatNumber(porcentaje2_, QStringLiteral("0.00")) + u'%');
+
+    const bool branches = decideBranchMode();
+    SSTab1->setCurrentIndex(0);
+    if (branches) {
+        cmdSucur->show();
+        Frame2P->show();
+        SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
+        if (altaNueva_)
+            LiqActual->CargarSuc();
+    } else {
+        Frame2P->hide();
+        cmdSucur->hide();
+        SSTab1->setTabText(1, QString());
+        for (QLineEdit* f : {txtEmpleados, txtRemun, txtAPagar05, txtAPagar2})
+            f->setReadOnly(false);
+        txtRemun->setText(zero2());
+        txtEmpleados->setText(QStringLiteral("0"));
+    }
+
+    if (consulta_) {
+        LockearTodo();
+    } else {
+        IdLiquid = 0;
+        if (cboRectif->count() > 0) {
+            const int last = cboRectif->count() - 1;
+            {
+                const QSignalBlocker quiet(cboRectif);
+                cboRectif->setCurrentIndex(last);
+            }
+            rectifSelected(last);
+        }
+    }
+    loaded_ = true;
+}
+
+bool frmNuevaLiquid::decideBranchMode()
+{
+    bool branches = false;
+    if (altaNueva_ || altaVieja_) {
+        const std::optional<CompanyRow> company = Companies::load(company_);
+        branches = company && company->sucursales && !Branches::activeFor(company_).isEmpty();
+    } else if (consulta_) {
+        branches = Payments::lineCount(IdOldLiquid) != 0;
+    } else {
+        return LiqActual->UsaSucurs();
+    }
+    LiqActual->setUsaSucurs(branches);
+    SSTab1->setTabText(1, branches ? QStringLiteral("Detalle de Sucursales") : QString());
+    SSTab1->setTabEnabled(1, branches);
+    if (!branches)
+        SSTab1->setCurrentIndex(0);
+    return branches;
+}
+
+void frmNuevaLiquid::LockearTodo()
+{
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->setReadOnly(true);
+    cmdGrabar->hide();
+    if (auto* branchMaintenance = findChild<QPushButton*>(QStringLiteral("cmdSucursales")))
+        branchMaintenance->hide();
+    SSFrame1->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------
+// Activation and focus
+
+bool frmNuevaLiquid::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ParentChange:
+        // As a child of the main window, activation is its frame's.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != frame_) {
+            frame_ = sub;
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                            activated();
+                    });
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (isWindow())
+            activated();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void frmNuevaLiquid::activated()
+{
+    if (!loaded_ || loading_ || !LiqActual)
+        return;
+    LiqActual->Recalcular();
+    // The first thing to type, once the window is there.
+    if (!shown_) {
+        shown_ = true;
+        if (!consulta_)
+            txtEmpleados->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool frmNuevaLiquid::has(const QWidget* field) const
+{
+    return focusWidget() == field;
+}
+
+bool frmNuevaLiquid::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        // No key at all reaches the remuneration while there are no
+        // employees, nor the 2 % to pay of a payment without branches.
+        const bool locked = (watched == txtRemun && digitsValue(txtEmpleados->text()).value_or(0) == 0) ||
+                            (watched == txtAPagar2 && LiqActual && !LiqActual->UsaSucurs());
+        return locked && !movesOnly(key);
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (!consulta_ && LiqActual) {
+            const bool branches = LiqActual->UsaSucurs();
+            if (watched == lblAporteCalculado05) {
+                guarded([this] {
+                    txtAPagar05->setText(lblAporteCalculado05->text());
+                    LiqActual->Recalcular();
+                });
+            } else if (watched == lblAporteCalculado2 && branches) {
+                guarded([this] {
+                    txtAPagar2->setText(lblAporteCalculado2->text());
+                    LiqActual->Recalcular();
+                });
+            } else if (watched == lblCalculadoCuotaSindical && branches) {
+                guarded([this] {
+                    txtAPagarCuotaSindical->setText(lblCalculadoCuotaSindical->text());
+                    LiqActual->Recalcular();
+                });
+            }
+        }
+        return false;
+    }
+    if (e->type() == QEvent::FocusOut) {
+        // Leaving the field for another control of the program; a message
+        // box or another program taking the focus is not leaving it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || loading_)
+            return false;
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field || field->isReadOnly())
+            return false;
+        guarded([&] {
+            if (field == lblMes)
+                leaveMonth();
+            else if (field == lblAnio)
+                leaveYear();
+            else if (field == txtRemun)
+                leaveRemun();
+            else if (field == txtCoef) {
+                if (const auto c = numberOf(txtCoef->text()))
+                    txtCoef->setText(formatNumber(*c, QStringLiteral("0.0000")));
+            } else if (field == txtPagadoRecargo) {
+                if (const auto p = Money::fromText(txtPagadoRecargo->text()))
+                    txtPagadoRecargo->setText(p->format(QStringLiteral("0.00")));
+            } else {
+                leaveAmount(field);
+            }
+        });
+        return false;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmNuevaLiquid::rewrite(QLineEdit* field, const QString& text)
+{
+    if (field->text() == text)
+        return;
+    QScopedValueRollback mark(byRefresh_, true);
+    field->setText(text);
+}
+
+bool frmNuevaLiquid::setLabel(QLabel* label, const QString& text)
+{
+    if (label->text() == text)
+        return false;
+    label->setText(text);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Period
+
+void frmNuevaLiquid::periodChanged()
+{
+    if (settingPeriod_)
+        return;
+    oneMonthLimit();
+    if (LiqActual) {
+        if (const auto m = digitsValue(lblMes->text()))
+            LiqActual->setMes(int(*m));
+        if (const auto y = digitsValue(lblAnio->text()))
+            LiqActual->setAnio(int(*y));
+    }
+    CalcularRectif();
+}
+
+bool frmNuevaLiquid::oneMonthLimit()
+{
+    const auto m = digitsValue(lblMes->text());
+    const auto y = digitsValue(lblAnio->text());
+    if (!m || !y || *m > 12 || *y > 9999)
+        return false;
+    const QDate entered(int(*y), int(*m), 15);
+    if (!entered.isValid())
+        return false;
+    const QDate today = Clock::today();
+    const int distance = (entered.year() * 12 + entered.month()) - (today.year() * 12 + today.month());
+    if (distance <= 1)
+        return false;
+    dialogs().info(QStringLiteral("INFORMACIÓN DEL SISTEMA"),
+                   QStringLiteral("No se puede generar liquidación correspondiente a período que supere al actual en "
+                                  "más de un mes.\rSe establecerán mes y año al período actual."));
+    {
+        QScopedValueRollback quiet(settingPeriod_, true);
+        lblMes->setText(QString::number(today.month()).rightJustified(2, u'0'));
+        lblAnio->setText(QString::number(today.year()).rightJustified(4, u'0'));
+    }
+    return true;
+}
+
+void frmNuevaLiquid::leaveMonth()
+{
+    const qint64 m = digitsValue(lblMes->text()).value_or(0);
+    lblMes->setText(m > 12 ? QStringLiteral("12") : m < 1 ? QStringLiteral("01")
+                                                          : QString::number(m).rightJustified(2, u'0'));
+}
+
+void frmNuevaLiquid::leaveYear()
+{
+    const int current = Clock::today().year();
+    const auto y = digitsValue(lblAnio->text());
+    if (!y || *y > current)
+        lblAnio->setText(QString::number(current).rightJustified(4, u'0'));
+}
+
+void frmNuevaLiquid::stepMonth(int delta)
+{
+    guarded([&] {
+        int m = int(digitsValue(lblMes->text()).value_or(0)) + delta;
+        if (m < 1)
+            m = 12;
+        else if (m > 12)
+            m = 1;
+        lblMes->setText(QString::number(m).rightJustified(2, u'0'));
+        if (LiqActual)
+            LiqActual->setMes(m);
+    });
+}
+
+void frmNuevaLiquid::stepYear(int delta)
+{
+    guarded([&] {
+        const int y = int(qMin<qint64>(digitsValue(lblAnio->text()).value_or(0), 9999)) + delta;
+        lblAnio->setText(QString::number(qMax(0, y)).rightJustified(4, u'0'));
+        if (LiqActual)
+            LiqActual->setAnio(y);
+    });
+}
+
+void frmNuevaLiquid::CalcularRectif()
+{
+    const QString m = lblMes->text(), y = lblAnio->text();
+    if (m == QStringLiteral("00") || y == QStringLiteral("9999") || m.isEmpty() || y.isEmpty())
+        return;
+    QList<PeriodEntry> saved;
+    if (consulta_) {
+        if (const std::optional<PeriodEntry> one = Payments::periodEntry(IdLiquid))
+            saved << *one;
+    } else {
+        saved = Payments::periodEntries(company_, m.toInt(), y.toInt());
+    }
+    int selected = 0;
+    {
+        const QSignalBlocker quiet(cboRectif);
+        cboRectif->clear();
+        if (saved.isEmpty()) {
+            cboRectif->addItem(QStringLiteral("Original"), 0);
+            Rectificativa = 0;
+            IdLiquid = 0;
+        } else {
+            for (const PeriodEntry& e : saved)
+                cboRectif->addItem(e.orig_rect == 0 ? QStringLiteral("Original *")
+                                                    : QStringLiteral("Rectificativa Nº %1 *").arg(e.orig_rect),
+                                   e.id);
+            if (!consulta_)
+                cboRectif->addItem(QStringLiteral("Rectificativa Nº %1").arg(saved.last().orig_rect + 1), 0);
+        }
+        selected = IdLiquid != 0 ? cboRectif->findData(IdLiquid) : -1;
+        if (selected < 0)
+            selected = cboRectif->count() - 1;
+        cboRectif->setCurrentIndex(selected);
+    }
+    rectifSelected(selected);
+}
+
+void frmNuevaLiquid::rectifSelected(int index)
+{
+    if (index < 0)
+        return;
+    if (!loading_) {
+        IdLiquid = cboRectif->itemData(index).toInt();
+        cmdGrabar->setText(IdLiquid != 0 ? QStringLiteral("&Modificar") : QStringLiteral("G&rabar"));
+    } else if (!consulta_) {
+        cmdGrabar->setText(QStringLiteral("G&rabar"));
+    }
+    Rectificativa = index;
+    if (LiqActual) {
+        LiqActual->setRectif(index);
+        LiqActual->setIdLiquid(IdLiquid);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Field rules
+
+void frmNuevaLiquid::employeesChanged()
+{
+    if (loading_ || !LiqActual)
+        return;
+    if (txtEmpleados->text().isEmpty()) {
+        txtEmpleados->setText(QStringLiteral("0"));
+        return;
+    }
+    const auto n = digitsValue(txtEmpleados->text());
+    if (!n || !has(txtEmpleados))
+        return;
+    if (*n > std::numeric_limits<qint32>::max()) {
+        dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
+        return;
+    }
+    LiqActual->setEmpleados(int(*n));
+    if (*n == 0)
+        LiqActual->setRemuneraciones(Money());
+}
+
+void frmNuevaLiquid::remunChanged()
+{
+    if (loading_ || !LiqActual)
+        return;
+    const QString before = txtRemun->text();
+    Global::LimpiarDecimal(txtRemun);
+    if (txtRemun->text() != before)
+        return;
+    // A text too large for money is not taken here; leaving the field says so.
+    const std::optional<Money> amount = Money::fromText(txtRemun->text());
+    if (amount && has(txtRemun))
+        LiqActual->setRemuneraciones(*amount);
+}
+
+bool frmNuevaLiquid::leaveRemun()
+{
+    if (tooLarge(txtRemun->text())) {
+        dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
+        QMetaObject::invokeMethod(txtRemun, [field = QPointer<QLineEdit>(txtRemun)] {
+            if (field)
+                field->setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
+        return false;
+    }
+    txtRemun->setText(amountOr0(txtRemun->text()).format(QStringLiteral("0.00")));
+    Global::LimpiarDecimal(txtRemun);
+    if (LiqActual)
+        LiqActual->Recalcular();
+    return true;
+}
+
+void frmNuevaLiquid::aPagar05Changed(bool byRefresh)
+{
+    if (loading_ || !LiqActual)
+        return;
+    if (txtAPagar05->text().isEmpty()) {
+        txtAPagar05->setText(zero2());
+        return;
+    }
+    const QString before = txtAPagar05->text();
+    Global::LimpiarDecimal(txtAPagar05);
+    if (txtAPagar05->text() != before)
+        return;
+    const std::optional<Money> a = Money::fromText(txtAPagar05->text());
+    const std::optional<Money> calculated = Money::fromText(lblAporteCalculado05->text());
+    if (!a || !calculated)
+        return;
+    if (*a > *calculated) {
+        txtAPagar05->setText(calculated->format(QStringLiteral("0.00")));
+        return;
+    }
+    // Only typing sets the amount to pay; the shown calculated amount stands
+    // for the calculated amount itself, not its two-decimal rounding.
+    if (!byRefresh)
+        LiqActual->setTotPagar05(*a >= *calculated ? LiqActual->TotCalc05() : *a);
+    surchargeFromCoefficient();
+    LiqActual->Recalcular();
+}
+
+// The surcharge follows the coefficient and the 0.5 % to pay: P = A x C - A.
+void frmNuevaLiquid::surchargeFromCoefficient()
+{
+    const std::optional<double> c = numberOf(txtCoef->text());
+    if (!c)
+        return;
+    const Money a = amountOr0(txtAPagar05->text());
+    const Money p = *c == 0 ? Money() : a * *c - a;
+    txtPagadoRecargo->setText(p.format(QStringLiteral("0.00")));
+}
+
+void frmNuevaLiquid::coefChanged()
+{
+    if (loading_ || !LiqActual)
+        return;
+    if (txtCoef->text().isEmpty()) {
+        txtCoef->setText(zero4());
+        return;
+    }
+    const QString before = txtCoef->text();
+    Global::LimpiarDecimal(txtCoef);
+    if (txtCoef->text() != before)
+        return;
+    const std::optional<double> c = numberOf(txtCoef->text());
+    if (!c)
+        return;
+    if (*c > 100) {
+        txtCoef->setText(formatNumber(100, QStringLiteral("0.0000")));
+        return;
+    }
+    LiqActual->setCoeficiente(*c);
+    if (!consulta_)
+        txtPagadoRecargo->setReadOnly(*c == 0);
+    surchargeFromCoefficient();
+    LiqActual->Recalcular();
+}
+
+void frmNuevaLiquid::surchargeChanged()
+{
+    if (loading_ || !LiqActual)
+        return;
+    if (txtPagadoRecargo->text().isEmpty()) {
+        txtPagadoRecargo->setText(zero4());
+        return;
+    }
+    const QString before = txtPagadoRecargo->text();
+    Global::LimpiarDecimal(txtPagadoRecargo);
+    if (txtPagadoRecargo->text() != before)
+        return;
+    std::optional<Money> p = Money::fromText(txtPagadoRecargo->text());
+    if (!p)
+        return;
+    const Money a = amountOr0(txtAPagar05->text());
+    const double c = numberOf(txtCoef->text()).value_or(0);
+    if (a.toDouble() * c / 100 < p->toDouble()) {
+        const Money ceiling = c == 0 ? Money() : a * c - a;
+        const QString text = ceiling.format(QStringLiteral("0.00"));
+        if (text != txtPagadoRecargo->text()) {
+            txtPagadoRecargo->setText(text);
+            return;
+        }
+        p = ceiling.roundedTo(2);
+    }
+    LiqActual->setPagadoRecargo(p->toDouble());
+    LiqActual->Recalcular();
+}
+
+void frmNuevaLiquid::aPagar2Changed(bool byRefresh)
+{
+    if (!LiqActual)
+        return;
+    const std::optional<Money> a = Money::fromText(txtAPagar2->text());
+    const std::optional<Money> calculated = Money::fromText(lblAporteCalculado2->text());
+    if (!a || !calculated)
+        return;
+    if (*a > *calculated) {
+        txtAPagar2->setText(calculated->format(QStringLiteral("0.00")));
+        return;
+    }
+    if (!byRefresh)
+        LiqActual->setTotPagar2(*a >= *calculated ? LiqActual->TotCalc2() : *a);
+    LiqActual->Recalcular();
+}
+
+void frmNuevaLiquid::cuotaChanged(bool byRefresh)
+{
+    if (!LiqActual)
+        return;
+    const std::optional<Money> a = Money::fromText(txtAPagarCuotaSindical->text());
+    const std::optional<Money> informed = Money::fromText(lblCalculadoCuotaSindical->text());
+    if (!a || !informed)
+        return;
+    if (*a > *informed) {
+        txtAPagarCuotaSindical->setText(informed->format(QStringLiteral("0.00")));
+        return;
+    }
+    if (!byRefresh)
+        LiqActual->setTotPagadoCuotaSindical(*a >= *informed ? LiqActual->TotCuotaSindical() : *a);
+    LiqActual->Recalcular();
+}
+
+void frmNuevaLiquid::actaChanged()
+{
+    if (loading_ || !LiqActual)
+        return;
+    const std::optional<Money> amount = Money::fromText(txtApagarActa->text());
+    if (!amount)
+        return;
+    const QString before = txtApagarActa->text();
+    Global::LimpiarDecimal(txtApagarActa);
+    if (txtApagarActa->text() != before)
+        return;
+    if (has(txtApagarActa))
+        LiqActual->setTotPagarActa(*amount);
+    LiqActual->Recalcular();
+}
+
+void frmNuevaLiquid::leaveAmount(QLineEdit* field)
+{
+    field->setText(amountOr0(field->text()).format(QStringLiteral("0.00")));
+    if (LiqActual)
+        LiqActual->Recalcular();
+}
+
+// With branches the cuota to pay follows the informed cuota.
+void frmNuevaLiquid::informedCuotaChanged()
+{
+    txtAPagarCuotaSindical->setText(lblCalculadoCuotaSindical->text());
+    LiqActual->Recalcular();
+}
+
+// ---------------------------------------------------------------------------
+// Refresh
+
+void frmNuevaLiquid::cambioTotalGeneral()
+{
+    if (loading_ || !LiqActual)
+        return;
+    Liquidacion& l = *LiqActual;
+    const QString money2 = QStringLiteral("0.00");
+    if (!consulta_) {
+        setLabel(lblAporteCalculado05, l.TotCalc05().format(money2));
+        setLabel(lblAporteCalculado2, l.TotCalc2().format(money2));
+        if (setLabel(lblCalculadoCuotaSindical, l.TotCuotaSindical().format(money2)) && l.UsaSucurs())
+            informedCuotaChanged();
+        const auto refresh = [this](QLineEdit* field, const QString& text) {
+            if (!has(field))
+                rewrite(field, text);
+        };
+        refresh(txtCoef, formatNumber(l.Coeficiente(), QStringLiteral("0.0000")));
+        refresh(txtPagadoRecargo, formatNumber(l.PagadoRecargo(), money2));
+        refresh(txtRemun, l.Remuneraciones().format(money2));
+        refresh(txtAPagar05, l.TotPagar05().format(money2));
+        refresh(txtAPagar2, l.TotPagar2().format(money2));
+        refresh(txtApagarActa, l.TotPagarActa().format(money2));
+        refresh(txtAPagarCuotaSindical, l.TotPagadoCuotaSindical().format(money2));
+    }
+    setLabel(lblSubTotal, (l.TotPagar05() + l.TotPagarActa() + l.TotPagarOtros() +
+                           Money::fromDoubleOrZero(l.PagadoRecargo()))
+                              .format(money2));
+    setLabel(lblTotal, bannerText + montoADepositar().format(money2));
+    if (consulta_)
+        return;
+    if (l.UsaSucurs())
+        SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
+    const bool something = l.TotGeneral() > Money();
+    cmdGrabar->setEnabled(something);
+    cmdImprimir->setEnabled(something);
+}
+
+void frmNuevaLiquid::cambioTotalEmpleados()
+{
+    if (loading_ || consulta_ || !LiqActual || has(txtEmpleados))
+        return;
+    rewrite(txtEmpleados, QString::number(LiqActual->Empleados()));
+}
+
+Money frmNuevaLiquid::montoADepositar() const
+{
+    // The slip's own sum over the two-decimal texts; a text being typed that
+    // is not yet a number counts as zero.
+    const auto shown = [](const QString& text) { return Money::fromText(text) ? text : QStringLiteral("0"); };
+    PeriodSlipData d;
+    d.subTotal = shown(lblSubTotal->text());
+    d.aPagar2 = shown(txtAPagar2->text());
+    d.totPagadoCuotaSindical = LiqActual ? LiqActual->TotPagadoCuotaSindical() : Money();
+    return montoPeriodo(d);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+QList<PeriodPayment::BranchCells> frmNuevaLiquid::branchCells() const
+{
+    QList<PeriodPayment::BranchCells> out;
+    if (!LiqActual)
+        return out;
+    for (const auto& line : LiqActual->Sucursales()) {
+        PeriodPayment::BranchCells c;
+        c.idSuc = line->IdSuc();
+        c.empleados = QString::number(line->CantEmpleados());
+        c.remuneracion = line->Remuneraciones().format(QStringLiteral("0.00"));
+        c.cuotaSindical = line->TotCuotaSindical().format(QStringLiteral("0.00"));
+        c.aPagar05 = line->TotPagar05().format(QStringLiteral("0.000000"));
+        c.calculado2 = line->TotCalc2().format(QStringLiteral("0.00"));
+        c.aPagar2 = line->TotPagar2().format(QStringLiteral("0.000000"));
+        out << c;
+    }
+    return out;
+}
+
+PeriodPayment::Figures frmNuevaLiquid::figures() const
+{
+    PeriodPayment::Figures f;
+    f.company = company_;
+    f.idLiquid = IdLiquid;
+    f.rectificativa = Rectificativa;
+    f.usaSucurs = LiqActual && LiqActual->UsaSucurs();
+    f.porcentaje = porcentaje_;
+    f.porcentaje2 = porcentaje2_;
+    f.mes = lblMes->text();
+    f.anio = lblAnio->text();
+    f.empleados = txtEmpleados->text();
+    f.remuneracion = txtRemun->text();
+    f.calculado05 = lblAporteCalculado05->text();
+    f.aPagar05 = txtAPagar05->text();
+    f.calculado2 = lblAporteCalculado2->text();
+    f.aPagar2 = txtAPagar2->text();
+    f.cuotaInformada = lblCalculadoCuotaSindical->text();
+    f.cuotaAPagar = txtAPagarCuotaSindical->text();
+    f.actaNro = txtNroActa->text();
+    f.actaCuota = txtNroCuota->text();
+    f.actaImporte = txtApagarActa->text();
+    f.coef = txtCoef->text();
+    f.pagadoRecargo = txtPagadoRecargo->text();
+    return f;
+}
+
+bool frmNuevaLiquid::Grabar()
+{
+    BusyCursor busy;
+    const auto failed = [&busy] {
+        busy.release();
+        dialogs().error(QStringLiteral("ERROR DE GRABACIÓN"),
+                        QStringLiteral("No se pudo grabar la liquidación. Verifique los datos."));
+    };
+    const PeriodPayment::Figures f = figures();
+    const std::optional<Payment> payment = PeriodPayment::rows(f, branchCells());
+    if (!payment) {
+        failed();
+        return false;
+    }
+    int id = 0;
+    if (!guarded([&] { id = PeriodPayment::save(f, *payment); }, [&](const DbError&) { failed(); }))
+        return false;
+    IdLiquid = id;
+    if (LiqActual)
+        LiqActual->setIdLiquid(id);
+    busy.release();
+
+    const int position = cboRectif->currentIndex();
+    CalcularRectif();
+    if (position >= 0 && position < cboRectif->count()) {
+        {
+            const QSignalBlocker quiet(cboRectif);
+            cboRectif->setCurrentIndex(position);
+        }
+        rectifSelected(position);
+    }
+    if (!Imprimiendo)
+        dialogs().info(QStringLiteral("GRABACIÓN"), QStringLiteral("Liquidación grabada."));
+    return true;
+}
