@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSysInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QUuid>
 #include <atomic>
@@ -119,6 +120,42 @@ size_t readPayload(char* buffer, size_t size, size_t count, void* user)
     return n;
 }
 
+// libcurl with the TLS, Kerberos and LDAP libraries it draws in would double
+// the program's start-up; it is loaded when the first message goes out.
+struct CurlLibrary {
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+    bool ready = false;
+};
+
+const CurlLibrary& curlLibrary()
+{
+    static const CurlLibrary loaded = [] {
+        CurlLibrary c;
+        QLibrary library(QStringLiteral("curl"), 4);
+        if (!library.load())
+            return c;
+        auto globalInit = reinterpret_cast<CURLcode (*)(long)>(library.resolve("curl_global_init"));
+        c.easyInit = reinterpret_cast<decltype(c.easyInit)>(library.resolve("curl_easy_init"));
+        c.easySetopt = reinterpret_cast<decltype(c.easySetopt)>(library.resolve("curl_easy_setopt"));
+        c.easyPerform = reinterpret_cast<decltype(c.easyPerform)>(library.resolve("curl_easy_perform"));
+        c.easyCleanup = reinterpret_cast<decltype(c.easyCleanup)>(library.resolve("curl_easy_cleanup"));
+        c.easyGetinfo = reinterpret_cast<decltype(c.easyGetinfo)>(library.resolve("curl_easy_getinfo"));
+        c.slistAppend = reinterpret_cast<decltype(c.slistAppend)>(library.resolve("curl_slist_append"));
+        c.slistFreeAll = reinterpret_cast<decltype(c.slistFreeAll)>(library.resolve("curl_slist_free_all"));
+        c.ready = globalInit && c.easyInit && c.easySetopt && c.easyPerform && c.easyCleanup && c.easyGetinfo && c.slistAppend &&
+                  c.slistFreeAll && globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return c;
+    }();
+    return loaded;
+}
+
+
 // libcurl asks about once a second even while the server is silent.
 int stopWhenCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
@@ -129,7 +166,8 @@ int stopWhenCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 Outcome perform(const Transfer& transfer, const std::atomic_bool* cancelled)
 {
     Outcome outcome;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary& lib = curlLibrary();
+    CURL* curl = lib.ready ? lib.easyInit() : nullptr;
     if (!curl) {
         outcome.code = CURLE_FAILED_INIT;
         return outcome;
@@ -138,38 +176,38 @@ Outcome perform(const Transfer& transfer, const std::atomic_bool* cancelled)
     char detail[CURL_ERROR_SIZE] = {0};
     curl_slist* recipients = nullptr;
 
-    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, SmtpMailSession::TimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
+    lib.easySetopt(curl, CURLOPT_URL, transfer.url.constData());
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, detail);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT, SmtpMailSession::TimeoutSeconds);
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, cancelled);
     if (!transfer.caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, transfer.caFile.constData());
+        lib.easySetopt(curl, CURLOPT_CAINFO, transfer.caFile.constData());
     if (transfer.startTls)
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        lib.easySetopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     if (!transfer.user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, transfer.user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, transfer.password.constData());
+        lib.easySetopt(curl, CURLOPT_USERNAME, transfer.user.constData());
+        lib.easySetopt(curl, CURLOPT_PASSWORD, transfer.password.constData());
     }
     if (transfer.signOnOnly) {
-        curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+        lib.easySetopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     } else {
-        recipients = curl_slist_append(nullptr, transfer.rcpt.constData());
-        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, transfer.from.constData());
-        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readPayload);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
+        recipients = lib.slistAppend(nullptr, transfer.rcpt.constData());
+        lib.easySetopt(curl, CURLOPT_MAIL_FROM, transfer.from.constData());
+        lib.easySetopt(curl, CURLOPT_MAIL_RCPT, recipients);
+        lib.easySetopt(curl, CURLOPT_UPLOAD, 1L);
+        lib.easySetopt(curl, CURLOPT_READFUNCTION, readPayload);
+        lib.easySetopt(curl, CURLOPT_READDATA, &upload);
+        lib.easySetopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
     }
-    outcome.code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.reply);
+    outcome.code = lib.easyPerform(curl);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.reply);
     outcome.detail = QString::fromUtf8(detail).trimmed();
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    lib.slistFreeAll(recipients);
+    lib.easyCleanup(curl);
     return outcome;
 }
 
@@ -177,8 +215,8 @@ Outcome perform(const Transfer& transfer, const std::atomic_bool* cancelled)
 // with the user, so the windows keep painting and "Cancelar" can stop a silent server.
 Outcome runWithProgress(const Transfer& transfer, const QString& label)
 {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; // not thread safe: here
-    if (!initialised)
+    // Loaded and initialised here, on the user-interface thread: not thread safe.
+    if (!curlLibrary().ready)
         return Outcome{CURLE_FAILED_INIT, 0, QString()};
     std::atomic_bool cancelled{false};
     Outcome outcome;
