@@ -35,7 +35,7 @@ public:
     {
         switch (event->type()) {
         case QEvent::FocusOut:
-            if (rewriteOnLeave_)
+            if (rewriteOnLeave_ && !field_->isReadOnly())
                 field_->setText(Money::fromText(field_->text()).value_or(Money()).format(QStringLiteral("0.00")));
             return false;
         case QEvent::KeyPress:
@@ -53,6 +53,10 @@ private:
 
     bool keyPress(QKeyEvent* key)
     {
+        // insert() ignores read-only: a read-only field gets the keys as
+        // it would without the filter, and ignores them.
+        if (field_->isReadOnly())
+            return false;
         if (key->matches(QKeySequence::Paste)) {
             paste();
             return true;
@@ -180,6 +184,12 @@ void lowerCase(QLineEdit* field)
 void selectAllOnEntry(QLineEdit* field, std::function<bool()> condition)
 {
     field->installEventFilter(new SelectOnEntry(field, std::move(condition)));
+}
+
+void readOnly(QLineEdit* field, bool on)
+{
+    field->setReadOnly(on);
+    field->setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 void cuit(QLineEdit* field)

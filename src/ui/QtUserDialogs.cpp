@@ -64,7 +64,7 @@ QString QtUserDialogs::input(const QString& title, const QString& prompt, const 
 }
 
 QString QtUserDialogs::openFile(const QString& title, const QString& folder, const QString& filter,
-                                const QString& initialName)
+                                const QString& initialName, const QString& defaultSuffix)
 {
     QFileDialog box(owner(), title, folder, filter);
     box.setFileMode(QFileDialog::ExistingFile);
@@ -75,6 +75,7 @@ QString QtUserDialogs::openFile(const QString& title, const QString& folder, con
     box.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     box.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
     box.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    box.setDefaultSuffix(defaultSuffix);
     if (!initialName.isEmpty())
         box.selectFile(initialName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
