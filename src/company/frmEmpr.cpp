@@ -82,7 +82,6 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     OptJoF0->setObjectName(QStringLiteral("OptJoF0"));
     OptJoF1 = new QRadioButton(QStringLiteral("Persona Física"), this);
     OptJoF1->setObjectName(QStringLiteral("OptJoF1"));
-    OptJoF0->setChecked(true);
     lblNombre = new QLabel(QStringLiteral("Razón Social(*)"), this);
     lblNombre->setObjectName(QStringLiteral("lblNombre"));
     txtField1 = field(this, "txtField1", 50);
@@ -116,7 +115,6 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     OptTieneSuc0->setObjectName(QStringLiteral("OptTieneSuc0"));
     OptTieneSuc1 = new QRadioButton(QStringLiteral("No"), this);
     OptTieneSuc1->setObjectName(QStringLiteral("OptTieneSuc1"));
-    OptTieneSuc1->setChecked(true);
     // Two separate choices on one window.
     auto* personKind = new QButtonGroup(this);
     personKind->addButton(OptJoF0);
@@ -124,6 +122,10 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     auto* hasBranches = new QButtonGroup(this);
     hasBranches->addButton(OptTieneSuc0);
     hasBranches->addButton(OptTieneSuc1);
+    // Chosen once in their groups: before, the four buttons of one parent
+    // were one choice, and choosing "No" cleared "Persona Jurídica".
+    OptJoF0->setChecked(true);
+    OptTieneSuc1->setChecked(true);
     Widgets::tabToChosen(personKind);
     Widgets::tabToChosen(hasBranches);
     companies_ = new CompanyListModel(this);
@@ -153,9 +155,10 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     cmdCerrar = Widgets::button(this, QStringLiteral("&Cerrar"), "cmdCerrar");
     cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
 
-    // The CUIT and the person kind across the top; below, the left column of
-    // fields beside the company list, which takes the room it needs to show
-    // the CUIT and a good part of the name; then the category and the buttons.
+    // The CUIT with the person kind, and the name, across the top; below, the
+    // left column of fields beside the company list, which takes the room it
+    // needs to show the CUIT and a good part of the name; then the category
+    // and the buttons.
     auto* cuitRow = new QHBoxLayout;
     auto* cuitLabel = new QLabel(QStringLiteral("C.U.I.T (*)"), this);
     cuitRow->addWidget(cuitLabel);
@@ -164,6 +167,9 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     cuitRow->addWidget(OptJoF0);
     cuitRow->addWidget(OptJoF1);
     cuitRow->addStretch();
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(lblNombre);
+    nameRow->addWidget(txtField1, 1);
 
     auto* form = new QGridLayout;
     form->setVerticalSpacing(2);
@@ -173,8 +179,6 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
         form->addWidget(w, row, 1, 1, span);
         ++row;
     };
-    form->addWidget(lblNombre, row, 0);
-    form->addWidget(txtField1, row++, 1, 1, 3);
     addRow(QStringLiteral("Nombre Fantasía"), txtField2);
     addRow(QStringLiteral("Calle(*)"), txtField3);
     addRow(QStringLiteral("Número(*)"), txtField4, 1);
@@ -205,6 +209,7 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     lblNombre->setText(QStringLiteral("Razón Social(*)"));
     lblNombre->setMinimumWidth(labelWidth);
     cuitLabel->setMinimumWidth(labelWidth);
+    form->setColumnMinimumWidth(0, labelWidth);
 
     auto* companies = new QGroupBox(QStringLiteral(" Seleccionar Empresa"), this);
     auto* companiesLayout = new QVBoxLayout(companies);
@@ -241,6 +246,7 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     layout->addLayout(cuitRow);
+    layout->addLayout(nameRow);
     layout->addLayout(top, 1);
     layout->addLayout(category);
     layout->addLayout(buttons);
@@ -380,6 +386,9 @@ void frmEmpr::display(int id)
     updateBranchButton();
     Global::EmpresaActual = id;
     Global::NombreEmpresaActual = CompanyLookups::companyEntry(row->cuit, row->razonsocial);
+    // Each text from its beginning, where a narrow field would show its end.
+    for (QLineEdit* f : textFields())
+        f->setCursorPosition(0);
 }
 
 void frmEmpr::setMode(Mode mode)
@@ -396,6 +405,10 @@ void frmEmpr::setMode(Mode mode)
     lblBuscar->setVisible(!browse);
     lock(browse);
     updateBranchButton();
+    // Back in browse mode the keys go to the company list, not to whichever
+    // button took the place of "&Grabar" or "&Cancelar".
+    if (browse && isAncestorOf(QApplication::focusWidget()))
+        ListEmpresas->setFocus();
 }
 
 void frmEmpr::lock(bool locked)

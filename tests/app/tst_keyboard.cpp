@@ -404,7 +404,10 @@ void TestKeyboard::focusBackOnCuitAfterWrongCuit()
     QVERIFY(companies->txtField0->hasFocus());
     QCOMPARE(shown.size(), 1);
     QCOMPARE(Fields::cuitText(companies->txtField0), QStringLiteral("20-12345678-0"));
-    companies->Cancelar();
+    // "&Cancelar" by its key: back in browse mode, the keys go to the list.
+    QTest::keyClick(companies->txtField0, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(companies->mode(), frmEmpr::Mode::Browse);
+    QTRY_COMPARE(focusName(companies), QStringLiteral("ListEmpresas"));
 }
 
 void TestKeyboard::companyTabOrder_data()

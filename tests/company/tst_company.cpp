@@ -151,6 +151,7 @@ private slots:
     void databaseErrorsInHandlers_data();
     void databaseErrorsInHandlers();
     void companyListShowsCuitAndName();
+    void choicesSetWithoutCompanies();
     void fieldsStayInPlace_data();
     void fieldsStayInPlace();
 
@@ -737,6 +738,18 @@ void TestCompany::companyListShowsCuitAndName()
                             .arg(room)));
     // The whole entry in the tool tip.
     QCOMPARE(first.data(Qt::ToolTipRole).toString(), entry);
+    // The displayed fields show their texts from the beginning.
+    QCOMPARE(w->txtField1->cursorPosition(), 0);
+    QCOMPARE(w->txtField11->cursorPosition(), 0);
+}
+
+void TestCompany::choicesSetWithoutCompanies()
+{
+    frmEmpr w;
+    w.Agregar();
+    QVERIFY(w.OptJoF0->isChecked());
+    QVERIFY(w.OptTieneSuc1->isChecked());
+    QCOMPARE(w.lblNombre->text(), QStringLiteral("Razón Social(*)"));
 }
 
 void TestCompany::fieldsStayInPlace_data()
