@@ -302,6 +302,7 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     setMode(Mode::Browse);
     fillCategories();
     fillCompanies(0);
+    ListEmpresas->setFocus(); // taken when the window shows
 }
 
 QList<QLineEdit*> frmEmpr::textFields() const

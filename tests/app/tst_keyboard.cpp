@@ -49,6 +49,7 @@ private slots:
     void childAccessKeysWinOverTheMenu();
     void closeButtonClosesTheFrame_data();
     void closeButtonClosesTheFrame();
+    void afterClosingAChildTheNextOneHasTheKeys();
     void escapeRunsEachDialogsCancel_data();
     void escapeRunsEachDialogsCancel();
     void readOnlyPercentageSurvivesTypingAndPaste_data();
@@ -255,6 +256,29 @@ void TestKeyboard::closeButtonClosesTheFrame()
     QVERIFY(close);
     QTest::mouseClick(close, Qt::LeftButton);
     QTRY_COMPARE(subWindowCount(window.mdiArea()), before);
+}
+
+void TestKeyboard::afterClosingAChildTheNextOneHasTheKeys()
+{
+    TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("CON SUCURSALES"), true);
+    frmPadre window;
+    window.load(); // with its cover, a child window too
+    frmEmpr* companies = openCompanyWindow(window);
+    QVERIFY(companies);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(ChildWindows::find<frmSucur2>(window.mdiArea()));
+    QTRY_VERIFY(ChildWindows::find<frmSucur2>(window.mdiArea())->isAncestorOf(QApplication::focusWidget()));
+    // "&Cerrar" of the branches by its key...
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!ChildWindows::find<frmSucur2>(window.mdiArea()));
+    // ...leaves the company window with the keys: S opens the branches
+    // again, it does not end the run through "&Salir!".
+    QTRY_VERIFY(companies->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(window.mdiArea()->activeSubWindow(), companies->parentWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(ChildWindows::find<frmSucur2>(window.mdiArea()));
+    QVERIFY(!RunControl::endRequested());
 }
 
 void TestKeyboard::escapeRunsEachDialogsCancel_data()
@@ -464,6 +488,9 @@ void TestKeyboard::companyTabOrder()
         companies->txtField8->setText(QStringLiteral("4400"));
     } else if (mode == QStringLiteral("modify")) {
         companies->Modificar();
+    } else {
+        // The window opens with the keys on the company list.
+        QTRY_COMPARE(focusName(companies), QStringLiteral("ListEmpresas"));
     }
     auto* first = companies->findChild<QWidget*>(start);
     QVERIFY(first);
