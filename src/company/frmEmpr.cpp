@@ -610,7 +610,8 @@ bool frmEmpr::validate()
     for (const Check& c : checks) {
         if (c.failed) {
             checkingCuit_ = true;
-            Widgets::reportOn(c.focus, [&c] { dialogs().message(c.icon, QString::fromUtf8(c.title), QString::fromUtf8(c.text)); });
+            dialogs().message(c.icon, QString::fromUtf8(c.title), QString::fromUtf8(c.text));
+            c.focus->setFocus();
             checkingCuit_ = false;
             return false;
         }

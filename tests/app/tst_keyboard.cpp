@@ -56,6 +56,7 @@ private slots:
     void readOnlyPercentageSurvivesTypingAndPaste();
     void focusBackOnCuitAfterWrongCuit_data();
     void focusBackOnCuitAfterWrongCuit();
+    void focusOnTheMissingFieldAfterGrabar();
     void companyTabOrder_data();
     void companyTabOrder();
     void categoryListCentredAndHelpClosesOnEscape();
@@ -432,6 +433,32 @@ void TestKeyboard::focusBackOnCuitAfterWrongCuit()
     QTest::keyClick(companies->txtField0, Qt::Key_C, Qt::AltModifier);
     QCOMPARE(companies->mode(), frmEmpr::Mode::Browse);
     QTRY_COMPARE(focusName(companies), QStringLiteral("ListEmpresas"));
+}
+
+void TestKeyboard::focusOnTheMissingFieldAfterGrabar()
+{
+    frmPadre window;
+    frmEmpr* companies = openCompanyWindow(window);
+    QVERIFY(companies);
+    QTest::mouseClick(companies->cmdAgregar, Qt::LeftButton);
+    QTRY_VERIFY(companies->txtField0->hasFocus());
+    QTest::keyClicks(companies->txtField0, QStringLiteral("30123456781")); // valid; no name
+    RealDialogs real;
+    QStringList shown;
+    {
+        const auto message = TestSupport::onNextModal([&](QWidget* box) {
+            shown << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        // "&Grabar" by its key: the button takes the focus, then the message comes.
+        QTest::keyClick(companies->txtField0, Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(shown.size(), 1);
+    }
+    QCOMPARE(shown.first(), QStringLiteral("El nombre debe ser completado."));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_COMPARE(focusName(companies), QStringLiteral("txtField1"));
+    companies->Cancelar();
 }
 
 void TestKeyboard::companyTabOrder_data()
