@@ -407,8 +407,10 @@ void TestKeyboard::focusBackOnCuitAfterWrongCuit()
     QTest::keyClicks(companies->txtField0, QStringLiteral("20123456780")); // wrong check digit
     RealDialogs real;
     QStringList shown;
+    int boxWidth = 0;
     auto answer = [&](QWidget* box) {
         shown << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+        boxWidth = box->width();
         QTest::keyClick(box, Qt::Key_Return);
     };
     {
@@ -420,6 +422,11 @@ void TestKeyboard::focusBackOnCuitAfterWrongCuit()
         QTRY_COMPARE(shown.size(), 1);
     }
     QCOMPARE(shown.first(), QStringLiteral("C.U.I.T. incorrecto"));
+    // The box is wide enough for its title beside the frame's buttons (the
+    // frame's font may be larger than the program's).
+    QFont bold = companies->font();
+    bold.setBold(true);
+    QVERIFY(boxWidth >= 2 * QFontMetrics(bold).horizontalAdvance(QStringLiteral("ERROR DE DATOS")));
     // The window manager gives the main window back its activation.
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
