@@ -5,6 +5,7 @@
 
 #include "RecordingDialogs.h"
 #include "app/HelpWindow.h"
+#include "app/MailWindows.h"
 #include "app/frmCuentaCorreo.h"
 #include "app/frmPadre.h"
 #include "app/frmParam.h"
@@ -294,6 +295,7 @@ void TestKeyboard::escapeRunsEachDialogsCancel_data()
     QTest::newRow("Impresión de Rubros") << QStringLiteral("ImpRubros") << QStringLiteral("cmdCancelar");
     QTest::newRow("Cuenta de Correo Saliente") << QStringLiteral("mnuCuentaCorreo") << QStringLiteral("cmdCancelar");
     QTest::newRow("Selección de Impresora") << QStringLiteral("mnuSelImpresora") << QStringLiteral("cmdCancelar");
+    QTest::newRow("Mensaje de correo electrónico") << QStringLiteral("compose") << QStringLiteral("cmdCancelar");
 }
 
 void TestKeyboard::escapeRunsEachDialogsCancel()
@@ -337,6 +339,10 @@ void TestKeyboard::escapeRunsEachDialogsCancel()
             auto* branches = ChildWindows::find<frmSucur2>(window.mdiArea());
             QVERIFY(branches);
             branches->findChild<QPushButton*>(QStringLiteral("cmdAgregar"))->click();
+        } else if (opener == QStringLiteral("compose")) {
+            QString to = QStringLiteral("aportes@talven.org.ar"), subject = QStringLiteral("Asunto"),
+                    text = QStringLiteral("T\r\n");
+            QVERIFY(!MailWindows().confirmMessage(to, subject, text));
         } else {
             window.menuEntry(opener)->trigger();
         }
