@@ -34,7 +34,7 @@ public:
     void message(MessageIcon, const QString&, const QString&) override {}
     bool question(const QString&, const QString&, DefaultAnswer) override { return false; }
     QString input(const QString&, const QString&, const QString&, const QPoint&) override { return {}; }
-    QString openFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 double median(std::vector<double> times)

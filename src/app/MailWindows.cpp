@@ -2,6 +2,7 @@
 
 #include "app/frmCuentaCorreo.h"
 #include "send/MailAddress.h"
+#include "ui/CancelDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,7 +50,7 @@ void MailWindows::wait(const QString& label, const std::function<void()>& work, 
 
 bool MailWindows::confirmMessage(QString& recipient, QString& subject, QString& text)
 {
-    QDialog dialog(QApplication::activeWindow());
+    CancelDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("frmRedactar"));
     dialog.setWindowTitle(QStringLiteral("Mensaje de correo electrónico"));
     dialog.setModal(true);
@@ -74,6 +75,7 @@ bool MailWindows::confirmMessage(QString& recipient, QString& subject, QString& 
             dialog.accept();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.setCancelButton(cancel);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(body);

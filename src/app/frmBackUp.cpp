@@ -35,7 +35,7 @@ QString currentFolderOf(const QString& root)
 } // namespace
 
 frmBackUp::frmBackUp(DatabaseMaintenance& maintenance, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), maintenance_(maintenance)
+    : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), maintenance_(maintenance)
 {
     setObjectName(QStringLiteral("frmBackUp"));
     setWindowTitle(QStringLiteral("Copia de Seguridad"));
@@ -75,6 +75,7 @@ frmBackUp::frmBackUp(DatabaseMaintenance& maintenance, QWidget* parent)
             accept();
     });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cmdClose);
 }
 
 void frmBackUp::prepare()

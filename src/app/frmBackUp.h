@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class DatabaseMaintenance;
 class QComboBox;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // Backup dialog: a volume list, a folder list (the volume's current folder
 // with its parents above and its subfolders below), the target, "C&opiar".
-class frmBackUp : public QDialog {
+class frmBackUp : public CancelDialog {
     Q_OBJECT
 public:
     frmBackUp(DatabaseMaintenance& maintenance, QWidget* parent = nullptr);

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 frmCuentaCorreo::frmCuentaCorreo(const MailAccount& account, const QString& notice, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmCuentaCorreo"));
     setWindowTitle(QStringLiteral("Cuenta de Correo Saliente"));
@@ -66,6 +66,7 @@ frmCuentaCorreo::frmCuentaCorreo(const MailAccount& account, const QString& noti
             accept();
     });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cmdCancelar);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Servidor de salida (SMTP):"), txtServidor);

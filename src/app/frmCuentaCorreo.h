@@ -1,7 +1,7 @@
 #pragma once
 #include "send/MailAccount.h"
 
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +12,7 @@ class QSpinBox;
 // The outgoing mail account: asked at the first sending, again after the
 // server refused the sign-on or when no password is at hand, and from the
 // menu "Cuenta de Correo Saliente...". "Probar" signs on and sends nothing.
-class frmCuentaCorreo : public QDialog {
+class frmCuentaCorreo : public CancelDialog {
     Q_OBJECT
 public:
     // notice: why the account is shown (empty: nothing to say).

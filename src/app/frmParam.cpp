@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmParam::frmParam(QWidget* parent) : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmParam"));
     setWindowTitle(QStringLiteral("Porcentaje de Aporte"));
@@ -31,7 +31,7 @@ frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     txtPorcentaje->setObjectName(QStringLiteral("txtPorcentaje"));
     txtPorcentaje->setAlignment(Qt::AlignRight);
     txtPorcentaje->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
-    txtPorcentaje->setReadOnly(true);
+    Fields::readOnly(txtPorcentaje, true);
     lblPorcentaje2 = new QLabel(QStringLiteral("Aporte 2% Art. 100"), panel);
     txtPorcentaje2 = new QLineEdit(panel);
     txtPorcentaje2->setObjectName(QStringLiteral("txtPorcentaje2"));
@@ -57,6 +57,8 @@ frmParam::frmParam(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
         connect(field, &QLineEdit::textChanged, field, [field, zero] { Global::ValorSiVacio(field, zero); });
     }
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    // No "&Cancelar" here: Esc is "&Salir".
+    setCancelButton(cmdClose);
     connect(cmdUpdate, &QPushButton::clicked, this, [this] {
         if (Grabar())
             accept();

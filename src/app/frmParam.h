@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Shows the contribution percentage; its save command exists but is hidden.
-class frmParam : public QDialog {
+class frmParam : public CancelDialog {
     Q_OBJECT
 public:
     explicit frmParam(QWidget* parent = nullptr);

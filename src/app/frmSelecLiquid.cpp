@@ -1,5 +1,6 @@
 #include "app/frmSelecLiquid.h"
 #include "ui/Widgets.h"
+#include "ui/Fields.h"
 #include "ui/WindowGuard.h"
 
 #include "data/Parameters.h"
@@ -24,7 +25,7 @@ QLineEdit* figure(QWidget* parent, const char* name)
 {
     auto* f = new QLineEdit(parent);
     f->setObjectName(QString::fromLatin1(name));
-    f->setReadOnly(true);
+    Fields::readOnly(f, true);
     f->setAlignment(Qt::AlignRight);
     f->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); background: rgb(255, 255, 224);"));
     return f;

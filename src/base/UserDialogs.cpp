@@ -19,7 +19,10 @@ public:
     }
     bool question(const QString&, const QString&, DefaultAnswer) override { return false; }
     QString input(const QString&, const QString&, const QString&, const QPoint&) override { return {}; }
-    QString openFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
 };
 
 } // namespace

@@ -23,9 +23,10 @@ public:
     // Input box; Cancel answers the empty text. An invalid position centres it.
     virtual QString input(const QString& title, const QString& prompt, const QString& defaultText,
                           const QPoint& position = QPoint(-1, -1)) = 0;
-    // Open-file dialog; the empty text when cancelled.
+    // Open-file dialog; the empty text when cancelled. defaultSuffix: the
+    // extension added to a typed name that has none.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter,
-                             const QString& initialName) = 0;
+                             const QString& initialName, const QString& defaultSuffix = QString()) = 0;
 
     void info(const QString& title, const QString& text) { message(MessageIcon::Information, title, text); }
     // A plain message: no icon, the application's title.

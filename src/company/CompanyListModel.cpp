@@ -41,7 +41,7 @@ void CompanyListModel::setEntry(int row, const QString& cuit, const QString& raz
     rows_[row].cuit = cuit;
     rows_[row].razonsocial = razonsocial;
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {Qt::DisplayRole});
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 int CompanyListModel::rowCount(const QModelIndex& parent) const
@@ -54,7 +54,8 @@ QVariant CompanyListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows_.size())
         return {};
     const CompanyEntry& e = rows_[index.row()];
-    if (role == Qt::DisplayRole)
+    // The tool tip shows the whole entry, which the list may cut.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return CompanyLookups::companyEntry(e.cuit, e.razonsocial);
     if (role == Qt::UserRole)
         return e.id;

@@ -5,7 +5,8 @@
 
 // The company list of the company and selection windows, over the rows of
 // the companies' record class: one entry per company by name, its text as
-// CompanyLookups::companyEntry makes it, its id under Qt::UserRole. Entries
+// CompanyLookups::companyEntry makes it (also its tool tip), its id under
+// Qt::UserRole. Entries
 // are composed when a view asks for them.
 class CompanyListModel : public QAbstractListModel {
     Q_OBJECT

@@ -20,7 +20,7 @@
 #include <limits>
 
 frmAltaSucur::frmAltaSucur(int modo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Modo(modo)
+    : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Modo(modo)
 {
     setObjectName(QStringLiteral("frmAltaSucur"));
     setWindowTitle(QStringLiteral("Sucursales"));
@@ -63,6 +63,7 @@ frmAltaSucur::frmAltaSucur(int modo, QWidget* parent)
         Modo = 4;
         reject();
     });
+    setCancelButton(cmdCancelar);
 }
 
 bool frmAltaSucur::eventFilter(QObject* watched, QEvent* event)

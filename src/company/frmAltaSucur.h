@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -7,7 +7,7 @@ class QPushButton;
 
 // The branch dialog, "Sucursales": adds (Modo 1) or modifies (Modo 2) one
 // branch; leaves Modo 3 when saved, 4 when cancelled.
-class frmAltaSucur : public QDialog {
+class frmAltaSucur : public CancelDialog {
     Q_OBJECT
 public:
     explicit frmAltaSucur(int modo, QWidget* parent = nullptr);

@@ -4,16 +4,18 @@
 #include "base/UserDialogs.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 frmBuscaRubro::frmBuscaRubro(QComboBox* categories, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : CancelDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       categories_(categories)
 {
@@ -27,6 +29,9 @@ frmBuscaRubro::frmBuscaRubro(QComboBox* categories, QWidget* parent)
     cmdBuscar->setEnabled(false);
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    // Enter in the search text runs the search itself: no button takes it too.
+    cmdBuscar->setAutoDefault(false);
+    cmdCancelar->setAutoDefault(false);
     grdRubros = new QTableWidget(0, 3, this);
     grdRubros->setObjectName(QStringLiteral("grdRubros"));
     grdRubros->horizontalHeader()->hide();
@@ -46,6 +51,8 @@ frmBuscaRubro::frmBuscaRubro(QComboBox* categories, QWidget* parent)
     layout->addWidget(grdRubros, 1);
     layout->addWidget(lblAyuda);
     resize(Twips::toPixels(10500, 5000));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
 
     connect(txtBuscar, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
@@ -54,6 +61,7 @@ frmBuscaRubro::frmBuscaRubro(QComboBox* categories, QWidget* parent)
     connect(txtBuscar, &QLineEdit::returnPressed, this, &frmBuscaRubro::Buscar);
     connect(cmdBuscar, &QPushButton::clicked, this, &frmBuscaRubro::Buscar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::close);
+    setCancelButton(cmdCancelar);
     connect(grdRubros, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Elegir(row); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -9,7 +9,7 @@ class QTableWidget;
 
 // "Búsqueda de Rubros": finds categories among the company window's list
 // and selects the chosen one there.
-class frmBuscaRubro : public QDialog {
+class frmBuscaRubro : public CancelDialog {
     Q_OBJECT
 public:
     frmBuscaRubro(QComboBox* categories, QWidget* parent = nullptr);

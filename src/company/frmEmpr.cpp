@@ -33,6 +33,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,7 +84,6 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     OptJoF0->setObjectName(QStringLiteral("OptJoF0"));
     OptJoF1 = new QRadioButton(QStringLiteral("Persona Física"), this);
     OptJoF1->setObjectName(QStringLiteral("OptJoF1"));
-    OptJoF0->setChecked(true);
     lblNombre = new QLabel(QStringLiteral("Razón Social(*)"), this);
     lblNombre->setObjectName(QStringLiteral("lblNombre"));
     txtField1 = field(this, "txtField1", 50);
@@ -117,7 +117,6 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     OptTieneSuc0->setObjectName(QStringLiteral("OptTieneSuc0"));
     OptTieneSuc1 = new QRadioButton(QStringLiteral("No"), this);
     OptTieneSuc1->setObjectName(QStringLiteral("OptTieneSuc1"));
-    OptTieneSuc1->setChecked(true);
     // Two separate choices on one window.
     auto* personKind = new QButtonGroup(this);
     personKind->addButton(OptJoF0);
@@ -125,6 +124,12 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     auto* hasBranches = new QButtonGroup(this);
     hasBranches->addButton(OptTieneSuc0);
     hasBranches->addButton(OptTieneSuc1);
+    // Chosen once in their groups: before, the four buttons of one parent
+    // were one choice, and choosing "No" cleared "Persona Jurídica".
+    OptJoF0->setChecked(true);
+    OptTieneSuc1->setChecked(true);
+    Widgets::tabToChosen(personKind);
+    Widgets::tabToChosen(hasBranches);
     companies_ = new CompanyListModel(this);
     ListEmpresas = new QListView(this);
     ListEmpresas->setObjectName(QStringLiteral("ListEmpresas"));
@@ -153,21 +158,30 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     cmdCerrar = Widgets::button(this, QStringLiteral("&Cerrar"), "cmdCerrar");
     cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
 
-    // Left column: labels and fields.
+    // The CUIT with the person kind, and the name, across the top; below, the
+    // left column of fields beside the company list, which takes the room it
+    // needs to show the CUIT and a good part of the name; then the category
+    // and the buttons.
+    auto* cuitRow = new QHBoxLayout;
+    auto* cuitLabel = new QLabel(QStringLiteral("C.U.I.T (*)"), this);
+    cuitRow->addWidget(cuitLabel);
+    cuitRow->addWidget(txtField0);
+    cuitRow->addSpacing(12);
+    cuitRow->addWidget(OptJoF0);
+    cuitRow->addWidget(OptJoF1);
+    cuitRow->addStretch();
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(lblNombre);
+    nameRow->addWidget(txtField1, 1);
+
     auto* form = new QGridLayout;
+    form->setVerticalSpacing(2);
     int row = 0;
     auto addRow = [&](const QString& label, QWidget* w, int span = 3) {
         form->addWidget(new QLabel(label, this), row, 0);
         form->addWidget(w, row, 1, 1, span);
         ++row;
     };
-    form->addWidget(new QLabel(QStringLiteral("C.U.I.T (*)"), this), row, 0);
-    form->addWidget(txtField0, row, 1);
-    form->addWidget(OptJoF0, row, 2);
-    form->addWidget(OptJoF1, row, 3);
-    ++row;
-    form->addWidget(lblNombre, row, 0);
-    form->addWidget(txtField1, row++, 1, 1, 3);
     addRow(QStringLiteral("Nombre Fantasía"), txtField2);
     addRow(QStringLiteral("Calle(*)"), txtField3);
     addRow(QStringLiteral("Número(*)"), txtField4, 1);
@@ -183,14 +197,35 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     form->addWidget(cboLocal, row++, 1, 1, 3);
     addRow(QStringLiteral("Provincia(*)"), txtField10);
     addRow(QStringLiteral("E-Mail"), txtField11);
+    auto* hasBranchesRow = new QHBoxLayout;
+    hasBranchesRow->addWidget(OptTieneSuc0);
+    hasBranchesRow->addWidget(OptTieneSuc1);
+    hasBranchesRow->addStretch();
     form->addWidget(lblTieneSuc, row, 0);
-    form->addWidget(OptTieneSuc0, row, 1);
-    form->addWidget(OptTieneSuc1, row++, 2);
+    form->addLayout(hasBranchesRow, row++, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    // The labels' column as wide as its widest caption in either person kind,
+    // so that the fields do not move when "Persona Física" is chosen.
+    lblNombre->setText(QStringLiteral("Apellido y Nombre(*)"));
+    const int labelWidth = lblNombre->sizeHint().width();
+    lblNombre->setText(QStringLiteral("Razón Social(*)"));
+    lblNombre->setMinimumWidth(labelWidth);
+    cuitLabel->setMinimumWidth(labelWidth);
+    form->setColumnMinimumWidth(0, labelWidth);
 
     auto* companies = new QGroupBox(QStringLiteral(" Seleccionar Empresa"), this);
     auto* companiesLayout = new QVBoxLayout(companies);
+    companiesLayout->setContentsMargins(4, 4, 4, 4);
     companiesLayout->addWidget(ListEmpresas);
+    // Room for the CUIT, " | " and 35 characters of a name, and a scroll bar.
+    const QFontMetrics listFont(ListEmpresas->font());
+    ListEmpresas->setMinimumWidth(listFont.horizontalAdvance(QString(CompanyLookups::cuitWidth(), u'0') +
+                                                             QStringLiteral(" | ") + QString(35, u'N')) +
+                                  ListEmpresas->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                  2 * ListEmpresas->frameWidth() + 4);
     auto* right = new QVBoxLayout;
+    right->setSpacing(2);
     right->addWidget(companies, 1);
     right->addWidget(new QLabel(QStringLiteral("Inicio de Actividades (*)"), this));
     right->addWidget(dtpInicio);
@@ -200,8 +235,8 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     right->addLayout(search);
 
     auto* top = new QHBoxLayout;
-    top->addLayout(form, 3);
-    top->addLayout(right, 2);
+    top->addLayout(form, 1);
+    top->addLayout(right, 0);
     auto* category = new QHBoxLayout;
     category->addWidget(new QLabel(QStringLiteral("Código de Rubro (*)"), this));
     category->addWidget(cboRubro, 1);
@@ -211,9 +246,26 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {cmdSucursales, cmdAgregar, cmdModificar, cmdBorrar, cmdGrabar, cmdCerrar, cmdCancelar})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(cuitRow);
+    layout->addLayout(nameRow);
+    layout->addLayout(top, 1);
     layout->addLayout(category);
     layout->addLayout(buttons);
+
+    // What each mode hides keeps its room, so that nothing else moves.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtField9, cboLocal, lblTieneSuc, OptTieneSuc0, OptTieneSuc1,
+                                                      imgBuscar, lblBuscar}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    // Tab follows the rows, top to bottom and left to right.
+    Widgets::tabOrder({txtField0, OptJoF0, OptJoF1, txtField1, txtField2, txtField3, txtField4, txtField5, txtField6,
+                       txtField7, txtField12, txtField8, txtField9, cboLocal, txtField10, txtField11, OptTieneSuc0,
+                       OptTieneSuc1, ListEmpresas, dtpInicio, imgBuscar, cboRubro, cmdSucursales, cmdAgregar,
+                       cmdModificar, cmdBorrar, cmdGrabar, cmdCerrar, cmdCancelar});
 
     connect(ListEmpresas->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (current.isValid() && mode_ == Mode::Browse && !fillingList_)
@@ -253,6 +305,7 @@ frmEmpr::frmEmpr(QWidget* parent) : QWidget(parent)
     setMode(Mode::Browse);
     fillCategories();
     fillCompanies(0);
+    ListEmpresas->setFocus(); // taken when the window shows
 }
 
 QList<QLineEdit*> frmEmpr::textFields() const
@@ -338,6 +391,9 @@ void frmEmpr::display(int id)
     updateBranchButton();
     Global::EmpresaActual = id;
     Global::NombreEmpresaActual = CompanyLookups::companyEntry(row->cuit, row->razonsocial);
+    // Each text from its beginning, where a narrow field would show its end.
+    for (QLineEdit* f : textFields())
+        f->setCursorPosition(0);
 }
 
 void frmEmpr::setMode(Mode mode)
@@ -354,14 +410,16 @@ void frmEmpr::setMode(Mode mode)
     lblBuscar->setVisible(!browse);
     lock(browse);
     updateBranchButton();
+    // Back in browse mode the keys go to the company list, not to whichever
+    // button took the place of "&Grabar" or "&Cancelar".
+    if (browse && isAncestorOf(QApplication::focusWidget()))
+        ListEmpresas->setFocus();
 }
 
 void frmEmpr::lock(bool locked)
 {
     for (QLineEdit* f : textFields())
-        f->setReadOnly(locked);
-    txtField9->setReadOnly(true);
-    txtField10->setReadOnly(true);
+        Fields::readOnly(f, locked || f == txtField9 || f == txtField10);
     for (QWidget* w : {static_cast<QWidget*>(OptJoF0), static_cast<QWidget*>(OptJoF1), static_cast<QWidget*>(OptTieneSuc0),
                        static_cast<QWidget*>(OptTieneSuc1), static_cast<QWidget*>(dtpInicio), static_cast<QWidget*>(cboRubro)})
         w->setEnabled(!locked);
@@ -464,11 +522,24 @@ void frmEmpr::checkCuitOnLeave(QWidget* next)
     // field (not a switch to another window or program).
     if (mode_ == Mode::Browse || checkingCuit_ || next == cmdCancelar || !isVisible() || !next || !isAncestorOf(next))
         return;
-    if (Global::ValidarCuit(Fields::cuitText(txtField0)))
+    QTimer::singleShot(0, this, &frmEmpr::checkCuitAfterMove);
+}
+
+void frmEmpr::checkCuitAfterMove()
+{
+    // Once the move is over: a message in the middle of a click would leave
+    // the clicked control half pressed.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QTimer::singleShot(20, this, &frmEmpr::checkCuitAfterMove);
+        return;
+    }
+    // "&Cancelar" or "&Grabar" may have dealt with it meanwhile.
+    if (mode_ == Mode::Browse || checkingCuit_ || QApplication::focusWidget() == txtField0 ||
+        Global::ValidarCuit(Fields::cuitText(txtField0)))
         return;
     checkingCuit_ = true;
-    dialogs().error(QStringLiteral("ERROR DE DATOS"), QStringLiteral("C.U.I.T. incorrecto"));
-    txtField0->setFocus();
+    Widgets::reportOn(txtField0,
+                      [] { dialogs().error(QStringLiteral("ERROR DE DATOS"), QStringLiteral("C.U.I.T. incorrecto")); });
     checkingCuit_ = false;
 }
 

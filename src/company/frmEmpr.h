@@ -84,6 +84,7 @@ private:
     void personKindChanged();
     void hasBranchesChanged();
     void checkCuitOnLeave(QWidget* next);
+    void checkCuitAfterMove();
     void checkStartDate();
     bool validate();
     QList<QLineEdit*> textFields() const;

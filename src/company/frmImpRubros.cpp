@@ -26,7 +26,7 @@ namespace {
 bool byDescription = false;
 } // namespace
 
-frmImpRubros::frmImpRubros(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmImpRubros::frmImpRubros(QWidget* parent) : CancelDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmImpRubros"));
     setWindowTitle(QStringLiteral("Impresión de Rubros"));
@@ -61,10 +61,18 @@ frmImpRubros::frmImpRubros(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
         if (parentWidget())
             parentWidget()->activateWindow();
     });
+    setCancelButton(cmdCancelar);
     optCodigo->installEventFilter(this);
     optDescripcion->installEventFilter(this);
+}
+
+void frmImpRubros::showEvent(QShowEvent* event)
+{
+    // Centred here, once the layout has given the dialog its size; move()
+    // places the frame, so the frame's size is what is centred.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(screen->geometry().center() - QRect(QPoint(0, 0), frameGeometry().size()).center());
+    CancelDialog::showEvent(event);
 }
 
 bool frmImpRubros::eventFilter(QObject* watched, QEvent* event)

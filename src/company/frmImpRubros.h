@@ -1,11 +1,11 @@
 #pragma once
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class QPushButton;
 class QRadioButton;
 
 // "Impresión de Rubros": prints the category list by code or description.
-class frmImpRubros : public QDialog {
+class frmImpRubros : public CancelDialog {
     Q_OBJECT
 public:
     explicit frmImpRubros(QWidget* parent = nullptr);
@@ -21,4 +21,5 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };

@@ -323,7 +323,8 @@ void DatabaseMaintenance::restore()
     const QString backups = AppFolder::file(QString::fromLatin1(Installation::BackupFolder));
     const QString start = QFileInfo(backups).isDir() ? backups : AppFolder::path();
     const QString chosen = dialogs().openFile(QStringLiteral("Seleccione Base de Datos"), start,
-                                              QStringLiteral("Bases de datos (*.fys)"), QStringLiteral("talven.fys"));
+                                              QStringLiteral("Bases de datos (*.fys)"), QStringLiteral("talven.fys"),
+                                              QStringLiteral("mdb"));
     if (chosen.isEmpty())
         return;
     restoreFrom(chosen);

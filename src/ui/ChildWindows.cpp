@@ -62,6 +62,38 @@ private:
     QPointer<QWidget> window_;
 };
 
+// When a child window closes, the one used before it takes the keys again.
+// Left to the area, none would be active when a disabled window (the cover)
+// stands next in line, and the access keys would go to the menu bar.
+class NextActive : public QObject {
+public:
+    NextActive(QMdiSubWindow* sub, QMdiArea* area) : QObject(sub), area_(area) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            // Once the close is over (it may be refused, and the window is
+            // hidden only then); nothing runs if the area is gone by then.
+            QMdiArea* area = area_;
+            QTimer::singleShot(0, area, [area] {
+                if (QMdiSubWindow* active = area->activeSubWindow(); active && active->isVisible() && active->isEnabled())
+                    return;
+                const QList<QMdiSubWindow*> used = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+                for (auto it = used.rbegin(); it != used.rend(); ++it) {
+                    if ((*it)->isVisible() && (*it)->isEnabled()) {
+                        area->setActiveSubWindow(*it);
+                        return;
+                    }
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QMdiArea* area_;
+};
+
 } // namespace
 
 namespace ChildWindows {
@@ -76,6 +108,7 @@ QMdiSubWindow* addFixed(QMdiArea* area, QWidget* window)
     sub->setGeometry(keeper->target());
     sub->installEventFilter(keeper);
     window->installEventFilter(new FrameCloser(sub, window));
+    sub->installEventFilter(new NextActive(sub, area));
     return sub;
 }
 

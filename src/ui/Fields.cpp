@@ -74,7 +74,7 @@ public:
     {
         switch (event->type()) {
         case QEvent::FocusOut:
-            if (rewriteOnLeave_) {
+            if (rewriteOnLeave_ && !field_->isReadOnly()) {
                 // Only text set by the program can be out of range here.
                 bool outOfRange = false;
                 const Money value = Money::fromText(field_->text(), &outOfRange).value_or(Money());
@@ -98,6 +98,10 @@ private:
 
     bool keyPress(QKeyEvent* key)
     {
+        // insert() ignores read-only: a read-only field gets the keys as
+        // it would without the filter, and ignores them.
+        if (field_->isReadOnly())
+            return false;
         if (key->matches(QKeySequence::Paste)) {
             paste();
             return true;
@@ -226,6 +230,12 @@ void lowerCase(QLineEdit* field)
 void selectAllOnEntry(QLineEdit* field, std::function<bool()> condition)
 {
     field->installEventFilter(new SelectOnEntry(field, std::move(condition)));
+}
+
+void readOnly(QLineEdit* field, bool on)
+{
+    field->setReadOnly(on);
+    field->setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 void cuit(QLineEdit* field)

@@ -33,6 +33,10 @@ void lowerCase(QLineEdit* field);
 // or by a click) and the condition holds.
 void selectAllOnEntry(QLineEdit* field, std::function<bool()> condition = {});
 
+// Read-only or editable. A read-only field takes no tab stop (a click
+// still reaches it, to select and copy its text).
+void readOnly(QLineEdit* field, bool on);
+
 // The CUIT mask "##-########-#" with "_" in the unfilled places.
 void cuit(QLineEdit* field);
 // The CUIT as typed, dashes and "_" included (the mask's display text).

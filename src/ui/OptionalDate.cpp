@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -35,6 +36,12 @@ public:
                 picker_->setSelectedSection(QDateTimeEdit::DaySection);
                 return false;
             }
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                // A blank shows no section to step through: Tab leaves at once
+                // (the date edit's own stepping would keep the keys forever).
+                leave(key == Qt::Key_Tab);
+                return true;
+            }
             if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
                 picker_->setDate(Clock::today());
                 return true;
@@ -49,6 +56,19 @@ public:
     }
 
 private:
+    // The focus to the next (or previous) control of the window that takes Tab.
+    void leave(bool forward)
+    {
+        QWidget* next = picker_;
+        do {
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        } while (next != picker_ &&
+                 (picker_->isAncestorOf(next) || next->window() != picker_->window() || !next->isVisible() ||
+                  !next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus)));
+        if (next != picker_)
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+
     QPointer<QDateEdit> picker_;
     QPointer<QCalendarWidget> calendar_;
 };

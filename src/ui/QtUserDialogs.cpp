@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,12 +29,28 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Keeps the box as wide as its title needs: a window manager cuts the title
+// of a narrow box short ("ERR...ATOS"), and the title names the event.
+void fitTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    // The frame's font may be larger than ours, and its buttons take room.
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) * 3 / 2 + 100;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 void QtUserDialogs::message(MessageIcon icon, const QString& title, const QString& text)
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, owner());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    fitTitle(box);
     box.exec();
 }
 
@@ -44,6 +61,7 @@ bool QtUserDialogs::question(const QString& title, const QString& text, DefaultA
     box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     box.setDefaultButton(preset == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -64,7 +82,7 @@ QString QtUserDialogs::input(const QString& title, const QString& prompt, const 
 }
 
 QString QtUserDialogs::openFile(const QString& title, const QString& folder, const QString& filter,
-                                const QString& initialName)
+                                const QString& initialName, const QString& defaultSuffix)
 {
     QFileDialog box(owner(), title, folder, filter);
     box.setFileMode(QFileDialog::ExistingFile);
@@ -75,6 +93,7 @@ QString QtUserDialogs::openFile(const QString& title, const QString& folder, con
     box.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     box.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
     box.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    box.setDefaultSuffix(defaultSuffix);
     if (!initialName.isEmpty())
         box.selectFile(initialName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())

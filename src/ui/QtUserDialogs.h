@@ -9,5 +9,5 @@ public:
     QString input(const QString& title, const QString& prompt, const QString& defaultText,
                   const QPoint& position) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter,
-                     const QString& initialName) override;
+                     const QString& initialName, const QString& defaultSuffix = QString()) override;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <initializer_list>
@@ -22,6 +24,44 @@ inline QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
     for (QWidget* b : buttons)
         row->addWidget(b);
     return row;
+}
+
+// One tab stop for a choice of option buttons, on the chosen one (the
+// first when none is chosen); the arrow keys move within the choice.
+inline void tabToChosen(QButtonGroup* group)
+{
+    auto update = [group] {
+        QAbstractButton* stop = group->checkedButton();
+        if (!stop && !group->buttons().isEmpty())
+            stop = group->buttons().first();
+        for (QAbstractButton* b : group->buttons())
+            b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, update);
+    update();
+}
+
+// Shows a message about a field and leaves the focus on the field. The focus
+// goes there before the message too: a child window of the main window gives
+// the focus back, when the message closes, to the control that had it when
+// the message opened.
+template <class Show>
+void reportOn(QWidget* field, Show show)
+{
+    field->setFocus();
+    show();
+    field->setFocus();
+}
+
+// Tab moves through the widgets in this order.
+inline void tabOrder(std::initializer_list<QWidget*> chain)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 } // namespace Widgets

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 frmSelImpr::frmSelImpr(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmSelImpr"));
     setWindowTitle(QStringLiteral("Selección de Impresora"));
@@ -38,6 +38,7 @@ frmSelImpr::frmSelImpr(QWidget* parent)
 
     connect(cmdGrabar, &QPushButton::clicked, this, &frmSelImpr::aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cmdCancelar);
     CargarImpresoras();
 }
 
@@ -86,7 +87,7 @@ void frmSelImpr::aceptar()
 void frmSelImpr::reject()
 {
     if (!cmdCancelar->isHidden() || RunControl::endRequested())
-        QDialog::reject();
+        CancelDialog::reject();
 }
 
 void frmSelImpr::closeEvent(QCloseEvent* event)

@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "ui/CancelDialog.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 
 // Printer selection: lists the installed printers and stores the choice.
-class frmSelImpr : public QDialog {
+class frmSelImpr : public CancelDialog {
     Q_OBJECT
 public:
     explicit frmSelImpr(QWidget* parent = nullptr);

@@ -496,6 +496,7 @@ void TestMaintenance::restoreStartsInBackupFolderAndCanBeCancelled()
     QCOMPARE(dialogs.calls[0].title, QStringLiteral("Seleccione Base de Datos"));
     QCOMPARE(dialogs.calls[0].defaultText, folder_->file(QStringLiteral("BACKTLV")));
     QCOMPARE(dialogs.calls[0].text, QStringLiteral("Bases de datos (*.fys)|talven.fys"));
+    QCOMPARE(dialogs.calls[0].suffix, QStringLiteral("mdb"));
     QCOMPARE(calls.closed, 0);
     QVERIFY(Database::isOpen());
 }

@@ -10,6 +10,7 @@
 #include "company/frmSucur2.h"
 #include "data/Database.h"
 #include "base/Clock.h"
+#include "ui/ChildWindows.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLayout>
+#include <QMdiArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
@@ -156,6 +160,25 @@ std::function<void(QWidget*)> addThroughDialog(LocalityDialogRun& run, Recording
     };
 }
 
+
+// The company window as the main window holds it: a child of fixed size.
+struct FixedCompanyWindow {
+    QMdiArea area;
+    frmEmpr* window = new frmEmpr;
+    FixedCompanyWindow()
+    {
+        area.resize(1000, 700);
+        area.show();
+        ChildWindows::addFixed(&area, window)->show();
+        settle();
+    }
+    void settle() const
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
 } // namespace
 
 class TestCompany : public QObject {
@@ -186,6 +209,10 @@ private slots:
     void branchDialog();
     void databaseErrorsInHandlers_data();
     void databaseErrorsInHandlers();
+    void companyListShowsCuitAndName();
+    void choicesSetWithoutCompanies();
+    void fieldsStayInPlace_data();
+    void fieldsStayInPlace();
 
 private:
     std::unique_ptr<TestSupport::AppFolderFixture> folder_;
@@ -1035,6 +1062,86 @@ void TestCompany::databaseErrorsInHandlers()
         QCOMPARE(countOf(QStringLiteral("select activa from sucursales where domicilio = 'MITRE 1'")), 0);
     if (handler == "branch dialog Grabar")
         QCOMPARE(countOf(QStringLiteral("select count(*) from sucursales where idmatriz = ?"), {company}), 2);
+}
+
+void TestCompany::companyListShowsCuitAndName()
+{
+    const QString name = QStringLiteral("COOPERATIVA DE TRABAJO Y CONSUMO DEL NOROESTE A"); // and a number
+    for (int i = 0; i < 30; ++i) // enough for a scroll bar
+        addCompany(QStringLiteral("30-%1-1").arg(12345600 + i), name + QString::number(i));
+    FixedCompanyWindow fixed;
+    frmEmpr* w = fixed.window;
+    // Everything fits the fixed window: nothing is squeezed below its minimum.
+    QVERIFY(w->layout()->minimumSize().width() <= w->width());
+    QVERIFY(w->layout()->minimumSize().height() <= w->height());
+    QVERIFY(w->rect().contains(QRect(w->ListEmpresas->mapTo(w, QPoint(0, 0)), w->ListEmpresas->size())));
+    QVERIFY(w->ListEmpresas->verticalScrollBar()->isVisible());
+
+    const QModelIndex first = w->ListEmpresas->model()->index(0, 0);
+    const QString entry = first.data().toString();
+    QVERIFY(entry.startsWith(QStringLiteral("30-12345600-1 | COOPERATIVA")));
+    const QString shown = entry.left(entry.indexOf(QStringLiteral(" | ")) + 3 + 35);
+    const int room = w->ListEmpresas->viewport()->width() - 2 * w->ListEmpresas->spacing() - 6;
+    QVERIFY2(QFontMetrics(w->ListEmpresas->font()).horizontalAdvance(shown) <= room,
+             qPrintable(QStringLiteral("%1 px needed, %2 px in the list")
+                            .arg(QFontMetrics(w->ListEmpresas->font()).horizontalAdvance(shown))
+                            .arg(room)));
+    // The whole entry in the tool tip.
+    QCOMPARE(first.data(Qt::ToolTipRole).toString(), entry);
+    // The displayed fields show their texts from the beginning.
+    QCOMPARE(w->txtField1->cursorPosition(), 0);
+    QCOMPARE(w->txtField11->cursorPosition(), 0);
+}
+
+void TestCompany::choicesSetWithoutCompanies()
+{
+    frmEmpr w;
+    w.Agregar();
+    QVERIFY(w.OptJoF0->isChecked());
+    QVERIFY(w.OptTieneSuc1->isChecked());
+    QCOMPARE(w.lblNombre->text(), QStringLiteral("Razón Social(*)"));
+}
+
+void TestCompany::fieldsStayInPlace_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("add") << QStringLiteral("add");
+    QTest::newRow("Persona Física") << QStringLiteral("natural person");
+    QTest::newRow("modify") << QStringLiteral("modify");
+}
+
+void TestCompany::fieldsStayInPlace()
+{
+    QFETCH(QString, mode);
+    addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("CON SUCURSALES"), true);
+    FixedCompanyWindow fixed;
+    frmEmpr* w = fixed.window;
+    const QList<QWidget*> fields{w->txtField0, w->OptJoF0,    w->OptJoF1,    w->txtField1,  w->txtField2,
+                                 w->txtField3, w->txtField4,  w->txtField5,  w->txtField6,  w->txtField7,
+                                 w->txtField12, w->txtField8, w->txtField10, w->txtField11, w->cboRubro,
+                                 w->dtpInicio, w->ListEmpresas};
+    auto places = [&] {
+        QList<QRect> rects;
+        for (QWidget* f : fields)
+            rects << QRect(f->mapTo(w, QPoint(0, 0)), f->size());
+        // The locality: the read-only text in browse mode, the list in the others.
+        QWidget* locality = w->txtField9->isVisible() ? static_cast<QWidget*>(w->txtField9) : w->cboLocal;
+        rects << QRect(locality->mapTo(w, QPoint(0, 0)), locality->size());
+        return rects;
+    };
+    const QList<QRect> browse = places();
+    if (mode == QStringLiteral("modify")) {
+        w->Modificar();
+    } else {
+        w->Agregar();
+        if (mode == QStringLiteral("natural person")) {
+            QTest::mouseClick(w->OptJoF1, Qt::LeftButton);
+            QCOMPARE(w->lblNombre->text(), QStringLiteral("Apellido y Nombre(*)"));
+        }
+    }
+    fixed.settle();
+    QCOMPARE(places(), browse);
+    w->Cancelar();
 }
 
 TALVEN_TEST_MAIN(TestCompany)

@@ -41,8 +41,10 @@ QString RecordingDialogs::input(const QString& title, const QString& prompt, con
 }
 
 QString RecordingDialogs::openFile(const QString& title, const QString& folder, const QString& filter,
-                                   const QString& initialName)
+                                   const QString& initialName, const QString& defaultSuffix)
 {
-    record({QStringLiteral("openFile"), MessageIcon::Question, title, filter + u'|' + initialName, folder, {}});
+    Call call{QStringLiteral("openFile"), MessageIcon::Question, title, filter + u'|' + initialName, folder, {}};
+    call.suffix = defaultSuffix;
+    record(call);
     return nextAnswer().toString();
 }

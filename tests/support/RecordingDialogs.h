@@ -18,6 +18,7 @@ public:
         QString defaultText; // input: the proposed answer; openFile: the folder
         QPoint position;
         DefaultAnswer preset = DefaultAnswer::Yes; // question: the default button
+        QString suffix = {}; // openFile: the default extension
     };
 
     RecordingDialogs();  // installs itself
@@ -32,7 +33,7 @@ public:
     QString input(const QString& title, const QString& prompt, const QString& defaultText,
                   const QPoint& position) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter,
-                     const QString& initialName) override;
+                     const QString& initialName, const QString& defaultSuffix = QString()) override;
 
 private:
     QVariant nextAnswer();

@@ -32,7 +32,7 @@ public:
         fail(title);
         return {};
     }
-    QString openFile(const QString& title, const QString&, const QString&, const QString&) override
+    QString openFile(const QString& title, const QString&, const QString&, const QString&, const QString&) override
     {
         fail(title);
         return {};
