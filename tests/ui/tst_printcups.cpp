@@ -8,7 +8,7 @@
 #include "print/PageWriter.h"
 #include "print/PaymentSlip.h"
 #include "print/PrintError.h"
-#include "slipfixture.h"
+#include "../print/slipfixture.h"
 
 #include <QDirIterator>
 #include <QLocale>
