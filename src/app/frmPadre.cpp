@@ -26,6 +26,7 @@
 #include "send/Correo.h"
 #include "app/frmCuentaCorreo.h"
 #include "app/frmParam.h"
+#include "acts/frmNuevaLiquidExtra.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -53,6 +54,10 @@ frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
         [this] { closeChildWindows(); }, [this] { Operar(true); }});
     buildMenu();
     AccessKeys::install();
+    openPaymentWindow = [this](const PaymentWindowRequest& r) {
+        if (r.acts)
+            frmNuevaLiquidExtra::open(mdi_, {r.ModoConsulta, r.ModoAltaNueva, r.ModoAltaVieja, r.IdLiquid, r.IdOldLiquid});
+    };
 }
 
 frmPadre::~frmPadre() = default;
