@@ -98,11 +98,36 @@ private:
     bool zeroOtherwise_;
 };
 
+// A field that cannot be edited shows it: its background turns to the
+// window's colour whenever it becomes read-only.
+class ReadOnlyLook : public QObject {
+public:
+    explicit ReadOnlyLook(QLineEdit* field) : QObject(field), field_(field), base_(field->palette().color(QPalette::Base))
+    {
+        field->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ReadOnlyChange) {
+            QPalette palette = field_->palette();
+            palette.setColor(QPalette::Base, field_->isReadOnly() ? palette.color(QPalette::Window) : base_);
+            field_->setPalette(palette);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* field_;
+    QColor base_;
+};
+
 QLineEdit* lineEdit(QWidget* parent, const char* name)
 {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    new ReadOnlyLook(field);
     return field;
 }
 
@@ -312,15 +337,17 @@ void frmNuevaLiquidExtra::rule(QLineEdit* field, const std::function<void(frmNue
         handler(this);
         accepted_[field] = field->text();
     } catch (const std::overflow_error&) {
-        // One message for one key, however many rules the change ran.
-        if (!reported_) {
-            reported_ = true;
-            dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
-        }
+        // The last text returns before the message takes the focus, whose
+        // leaving the field would rewrite the refused text.
         if (!reverting_) {
             reverting_ = true;
             field->setText(accepted_.value(field));
             reverting_ = false;
+        }
+        // One message for one key, however many rules the change ran.
+        if (!reported_) {
+            reported_ = true;
+            dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
         }
     }
     if (--ruleDepth_ == 0)

@@ -477,7 +477,7 @@ void TestActs::outOfRange_data()
     QTest::addColumn<QString>("coefficient");
     QTest::addColumn<QString>("amountKept");
     QTest::addColumn<QString>("coefKept");
-    QTest::newRow("twenty digits typed") << "12345678901234567890" << "" << "123456789012345" << "0.0000";
+    QTest::newRow("twenty digits typed") << "12345678901234567890" << "" << "123456789012345.00" << "0.0000";
     QTest::newRow("product beyond the range") << "900000000000000" << "2" << "900000000000000.00" << "0.0000";
 }
 
@@ -491,19 +491,26 @@ void TestActs::outOfRange()
     ActsWindow a;
     QVERIFY(a.active());
     frmNuevaLiquidExtra& w = a.w;
+    // The message box takes the focus, as a real one does.
+    dialogs.onCall = [&w](const RecordingDialogs::Call&) { w.cmdCancelar->setFocus(); };
     a.typeAndLeave(w.txtNroActa, QStringLiteral("12"));
     a.typeAndLeave(w.txtNroCuota, QStringLiteral("3"));
-    a.type(w.txtApagarActa, amount);
+    QLineEdit* typed = w.txtApagarActa;
     if (!coefficient.isEmpty()) {
-        QTest::keyClick(w.txtApagarActa, Qt::Key_Tab);
-        a.type(w.txtCoef, coefficient);
+        a.typeAndLeave(w.txtApagarActa, amount);
+        typed = w.txtCoef;
+        amount = coefficient;
     }
-    QVERIFY(!dialogs.calls.isEmpty());
-    for (const RecordingDialogs::Call& call : dialogs.calls) {
-        QCOMPARE(call.icon, MessageIcon::Warning);
-        QCOMPARE(call.title, QStringLiteral("ERROR"));
-        QCOMPARE(call.text, QStringLiteral("Número no válido."));
+    a.type(typed, QString());
+    for (QChar key : amount) {
+        QTest::keyClicks(typed, QString(key));
+        if (!dialogs.calls.isEmpty())
+            break;
     }
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].icon, MessageIcon::Warning);
+    QCOMPARE(dialogs.calls[0].title, QStringLiteral("ERROR"));
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("Número no válido."));
     QCOMPARE(w.txtApagarActa->text(), loc(amountKept));
     QCOMPARE(w.txtCoef->text(), loc(coefKept));
     QCOMPARE(w.txtPagadoRecargo->text(), loc("0.00"));
