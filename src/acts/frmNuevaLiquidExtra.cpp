@@ -165,28 +165,41 @@ const QString TotalBarText =
 frmNuevaLiquidExtra* frmNuevaLiquidExtra::open(QMdiArea* area, const Opening& request)
 {
     if (frmNuevaLiquidExtra* existing = ChildWindows::find<frmNuevaLiquidExtra>(area)) {
-        // Asked for something else, the window is read again rather than
-        // left showing one payment while its members name another.
-        if (existing->opened_ != request) {
-            existing->ModoConsulta = request.ModoConsulta;
-            existing->ModoAltaNueva = request.ModoAltaNueva;
-            existing->ModoAltaVieja = request.ModoAltaVieja;
-            existing->IdLiquid = request.IdLiquid;
-            existing->IdOldLiquid = request.IdOldLiquid;
-            existing->load();
+        // Asked for something else (another payment, mode or company), the
+        // window is read again rather than left showing one payment while
+        // its members name another.
+        if (existing->opened_ != request || existing->company_ != Global::EmpresaActual) {
+            const Opening before = existing->members();
+            existing->setMembers(request);
+            try {
+                existing->load();
+            } catch (...) {
+                existing->setMembers(before); // a failed read leaves the window as it was
+                throw;
+            }
         }
         return ChildWindows::open<frmNuevaLiquidExtra>(area, [] { return nullptr; });
     }
     return ChildWindows::open<frmNuevaLiquidExtra>(area, [&request] {
         auto window = std::make_unique<frmNuevaLiquidExtra>();
-        window->ModoConsulta = request.ModoConsulta;
-        window->ModoAltaNueva = request.ModoAltaNueva;
-        window->ModoAltaVieja = request.ModoAltaVieja;
-        window->IdLiquid = request.IdLiquid;
-        window->IdOldLiquid = request.IdOldLiquid;
+        window->setMembers(request);
         window->load(); // a failed read leaves no half-open window
         return window.release();
     });
+}
+
+frmNuevaLiquidExtra::Opening frmNuevaLiquidExtra::members() const
+{
+    return {ModoConsulta, ModoAltaNueva, ModoAltaVieja, IdLiquid, IdOldLiquid};
+}
+
+void frmNuevaLiquidExtra::setMembers(const Opening& o)
+{
+    ModoConsulta = o.ModoConsulta;
+    ModoAltaNueva = o.ModoAltaNueva;
+    ModoAltaVieja = o.ModoAltaVieja;
+    IdLiquid = o.IdLiquid;
+    IdOldLiquid = o.IdOldLiquid;
 }
 
 frmNuevaLiquidExtra::frmNuevaLiquidExtra(QWidget* parent) : QWidget(parent)
@@ -492,7 +505,7 @@ void frmNuevaLiquidExtra::fill(const ActsFields& f)
 
 void frmNuevaLiquidExtra::load()
 {
-    const Opening asked{ModoConsulta, ModoAltaNueva, ModoAltaVieja, IdLiquid, IdOldLiquid};
+    const Opening asked = members();
     // Read before anything changes: a failed read leaves the window as it was.
     std::optional<PaymentRow> saved;
     if (!ModoAltaNueva)
@@ -500,6 +513,9 @@ void frmNuevaLiquidExtra::load()
 
     loading_ = true;
     locked_ = false;
+    // The payment belongs to the company it was opened for, whichever
+    // company becomes current meanwhile.
+    company_ = Global::EmpresaActual;
     cboCopias->setCurrentIndex(0);
     setWindowTitle(QStringLiteral("Liquidación Actas") + QStringLiteral("     -     ") + Global::NombreEmpresaActual);
     for (QLineEdit* field : findChildren<QLineEdit*>()) {
@@ -547,7 +563,7 @@ bool frmNuevaLiquidExtra::save()
     BusyCursor busy;
     bool saved = false;
     // A figure that is not a number stops the save before any statement.
-    if (std::optional<PaymentRow> row = ActsFigures::rowOf(fields(), Global::EmpresaActual, IdLiquid)) {
+    if (std::optional<PaymentRow> row = ActsFigures::rowOf(fields(), company_, IdLiquid)) {
         saved = guarded(
             [&] {
                 // A payment deleted since its last save is written anew.
@@ -596,7 +612,7 @@ void frmNuevaLiquidExtra::print()
     PageWriter page(surface);
     const bool printed = printOrReport(page, false, [&] {
         try {
-            const std::optional<CompanyRow> company = Companies::load(Global::EmpresaActual);
+            const std::optional<CompanyRow> company = Companies::load(company_);
             if (!company)
                 throw PrintError(3021, QStringLiteral("No se encuentra la empresa de la liquidación."));
             slip.company = *company;

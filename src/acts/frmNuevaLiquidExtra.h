@@ -91,8 +91,11 @@ private:
     void lockForConsult();
     void setEditable(QLineEdit* field, bool editable);
     void fill(const ActsFields& f);
+    Opening members() const;
+    void setMembers(const Opening& o);
 
     Opening opened_;      // what the window was last opened for
+    int company_ = 0;     // the company it was opened for
     bool loading_ = false;
     bool quiet_ = false;
     bool locked_ = false;

@@ -248,6 +248,7 @@ private slots:
     void refusedBeforeAnyStatement();
     void quotesIntact();
     void oneWindowForTheMainWindow();
+    void companyFixedAtOpening();
     void discountSlipBarcode();
     void printMessages_data();
     void printMessages();
@@ -761,6 +762,35 @@ void TestActs::oneWindowForTheMainWindow()
     QCOMPARE(w->txtApagarActa->text(), loc("500.00"));
     QVERIFY(!w->txtNroActa->isReadOnly());
     QVERIFY(dialogs.calls.isEmpty());
+}
+
+// The window works for the company it was opened for, whichever company
+// the company window makes current meanwhile; asked again for another
+// company, it opens for that one.
+void TestActs::companyFixedAtOpening()
+{
+    RecordingDialogs dialogs;
+    frmPadre main;
+    main.newPayment(true);
+    auto* w = ChildWindows::find<frmNuevaLiquidExtra>(main.mdiArea());
+    QVERIFY(w);
+    w->txtNroActa->setText(QStringLiteral("12"));
+    w->txtNroCuota->setText(QStringLiteral("3"));
+    w->txtApagarActa->setText(loc("100.00"));
+    const int other = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("OTRA SA"));
+    Global::EmpresaActual = other;
+    Global::NombreEmpresaActual = QStringLiteral("OTRA SA");
+    QVERIFY(w->save());
+    QCOMPARE(Payments::row(w->IdLiquid)->idmatriz, company_);
+
+    PaymentWindowRequest fresh;
+    fresh.acts = true;
+    fresh.ModoAltaNueva = true;
+    main.openPaymentWindow(fresh);
+    QCOMPARE(ChildWindows::find<frmNuevaLiquidExtra>(main.mdiArea()), w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Liquidación Actas     -     OTRA SA"));
+    QCOMPARE(w->txtNroActa->text(), QString());
+    QCOMPARE(w->IdLiquid, 0);
 }
 
 // A coefficient below 1 gives a negative surcharge: the slip still prints
