@@ -27,6 +27,7 @@
 #include "send/Correo.h"
 #include "app/frmCuentaCorreo.h"
 #include "app/frmParam.h"
+#include "acts/frmNuevaLiquidExtra.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -55,7 +56,10 @@ frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
     buildMenu();
     AccessKeys::install();
     openPaymentWindow = [this](const PaymentWindowRequest& request) {
-        if (!request.acts)
+        if (request.acts)
+            frmNuevaLiquidExtra::open(mdi_, {request.ModoConsulta, request.ModoAltaNueva, request.ModoAltaVieja,
+                                             request.IdLiquid, request.IdOldLiquid});
+        else
             openPeriodPayment(request);
     };
 }

@@ -83,9 +83,20 @@ QString actsData(const ActsFields& f)
 {
     if (f.nroActa->isEmpty())
         *f.nroActa = QStringLiteral("0");
+    // A surcharge below zero (a coefficient under 1) lowers the instalment:
+    // the instalment field carries the net amount and the surcharge field
+    // zero, so the digits stay digits and the two still add up to the deposit.
+    QString instalment = f.aPagarActa;
+    QString surcharge = f.pagadoRecargo;
+    const std::optional<Money> acta = Money::fromText(f.aPagarActa);
+    const std::optional<Money> recargo = Money::fromText(f.pagadoRecargo);
+    if (acta && recargo && *recargo < Money()) {
+        instalment = (*acta + *recargo).format(QStringLiteral("0.00"));
+        surcharge = Money().format(QStringLiteral("0.00"));
+    }
     const QString digits = QStringLiteral("4093") + cuitDigits(f.cuit) + field(hundredths(f.montoTotal), 9) +
                            QStringLiteral("99") + QStringLiteral("9999") + QStringLiteral("00000") +
-                           field(hundredths(f.aPagarActa), 8) + field(hundredths(f.pagadoRecargo), 9) +
+                           field(hundredths(instalment), 8) + field(hundredths(surcharge), 9) +
                            field(integerOf(*f.nroActa), 6) + u'3';
     return finish(digits);
 }
