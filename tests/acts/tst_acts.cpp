@@ -155,28 +155,7 @@ QString expectedDigits(const PaymentRow& r)
     return body + QString::number(checkDigit(body));
 }
 
-QString cupsPdfFolder()
-{
-    return QDir::homePath() + QStringLiteral("/PDF");
-}
 
-QString waitForPdf(const QString& part, int seconds)
-{
-    for (int i = 0; i < seconds * 10; ++i) {
-        QDirIterator it(cupsPdfFolder(), {QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (QFileInfo(file).fileName().contains(part)) {
-                const qint64 size = QFileInfo(file).size();
-                QTest::qWait(300);
-                if (size > 0 && QFileInfo(file).size() == size)
-                    return file;
-            }
-        }
-        QTest::qWait(100);
-    }
-    return {};
-}
 
 // The codes a reader finds in each copy of the page (cut at 134 mm).
 QStringList barcodesOf(const QString& pdf, const QString& workDir)
@@ -862,7 +841,7 @@ void TestActs::printMessages()
     QCOMPARE(dialogs.calls.last().title, QStringLiteral("INFORMACIÓN"));
     QCOMPARE(dialogs.calls.last().icon, MessageIcon::Information);
     QCOMPARE(TestSupport::rowCount(QStringLiteral("liquidaciones")), rows + (mode == QStringLiteral("new") ? 1 : 0));
-    const QString pdf = waitForPdf(cuota, 60);
+    const QString pdf = TestSupport::waitForPdf(cuota, 60);
     QVERIFY(!pdf.isEmpty());
     QFile::remove(pdf);
 }
@@ -901,7 +880,7 @@ void TestActs::printErrors()
     QVERIFY(a.w.IdLiquid != 0); // the quiet save went before
     if (queue) {
         // What was printed before the error comes out.
-        const QString pdf = waitForPdf(cuota, 60);
+        const QString pdf = TestSupport::waitForPdf(cuota, 60);
         QVERIFY(!pdf.isEmpty());
         QFile::remove(pdf);
     }
@@ -932,8 +911,8 @@ void TestActs::printedThroughTheQueue()
     const QString digits = expectedDigits(*r);
     QCOMPARE(digits.size(), 60);
 
-    const QString pdf = waitForPdf(cuota, 60);
-    QVERIFY2(!pdf.isEmpty(), qPrintable(cupsPdfFolder()));
+    const QString pdf = TestSupport::waitForPdf(cuota, 60);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(TestSupport::cupsPdfFolder()));
     QTemporaryDir work;
     QCOMPARE(barcodesOf(pdf, work.path()), (QStringList{digits, digits}));
     QFile::remove(pdf);

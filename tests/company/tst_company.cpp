@@ -71,35 +71,6 @@ void choose(QListView* list, int row)
     list->setCurrentIndex(list->model()->index(row, 0));
 }
 
-// A second connection holding the database file's exclusive lock: every
-// statement of the program's connection fails as busy, at once.
-class ExclusiveLock {
-public:
-    ExclusiveLock()
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        other.setDatabaseName(Database::filePath());
-        locked_ = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-        Database::exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    }
-    ~ExclusiveLock() { release(); }
-    bool locked() const { return locked_; }
-    void release()
-    {
-        if (!QSqlDatabase::contains(name()))
-            return;
-        {
-            QSqlDatabase other = QSqlDatabase::database(name(), false);
-            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(name());
-    }
-
-private:
-    static QString name() { return QStringLiteral("other process"); }
-    bool locked_ = false;
-};
 
 // Fills a complete company in add mode.
 void fillCompany(frmEmpr& w)
@@ -1032,7 +1003,7 @@ void TestCompany::databaseErrorsInHandlers()
     QVERIFY(trigger);
     dialogs_->calls.clear();
 
-    ExclusiveLock lock;
+    TestSupport::ExclusiveLock lock;
     QVERIFY(lock.locked());
     trigger();
     QCOMPARE(dialogs_->calls.size(), 1);

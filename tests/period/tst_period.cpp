@@ -106,32 +106,6 @@ void compareRow(const QVariantMap& row, const QVariantMap& expected)
     }
 }
 
-// A second connection holding the file's exclusive lock: every statement of
-// the program's connection fails as busy, at once.
-class ExclusiveLock {
-public:
-    ExclusiveLock()
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        other.setDatabaseName(Database::filePath());
-        locked_ = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-        Database::exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    }
-    ~ExclusiveLock()
-    {
-        {
-            QSqlDatabase other = QSqlDatabase::database(name(), false);
-            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(name());
-    }
-    bool locked() const { return locked_; }
-
-private:
-    static QString name() { return QStringLiteral("other program"); }
-    bool locked_ = false;
-};
 
 } // namespace
 
@@ -842,7 +816,7 @@ void TestPeriod::failedSaveChangesNothing()
     const QString shown = w->txtRemun->text();
     const int rows = TestSupport::rowCount(QStringLiteral("liquidaciones"));
     {
-        ExclusiveLock lock;
+        TestSupport::ExclusiveLock lock;
         QVERIFY(lock.locked());
         QTest::mouseClick(w->cmdGrabar, Qt::LeftButton);
     }

@@ -6,7 +6,11 @@
 #include "data/Database.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <pwd.h>
+#include <unistd.h>
 #include <QFile>
 #include <QSettings>
 
@@ -114,6 +118,55 @@ QByteArray digest(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+namespace {
+const QString LockConnection = QStringLiteral("other program");
+}
+
+ExclusiveLock::ExclusiveLock()
+{
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), LockConnection);
+    other.setDatabaseName(Database::filePath());
+    locked_ = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    Database::exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+}
+
+void ExclusiveLock::release()
+{
+    if (!QSqlDatabase::contains(LockConnection))
+        return;
+    {
+        QSqlDatabase other = QSqlDatabase::database(LockConnection, false);
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(LockConnection);
+}
+
+QString cupsPdfFolder()
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    return QString::fromLocal8Bit(user ? user->pw_dir : "/root") + QStringLiteral("/PDF");
+}
+
+QString waitForPdf(const QString& part, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        QDirIterator it(cupsPdfFolder(), {QStringLiteral("*.pdf")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (QFileInfo(file).fileName().contains(part)) {
+                // Wait until cups-pdf has finished writing it.
+                const qint64 size = QFileInfo(file).size();
+                QTest::qWait(300);
+                if (size > 0 && QFileInfo(file).size() == size)
+                    return file;
+            }
+        }
+        QTest::qWait(100);
+    }
+    return {};
 }
 
 bool peersRequired()

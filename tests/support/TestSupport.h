@@ -48,6 +48,27 @@ int rowCount(const QString& table);
 // SHA-256 of a file's bytes (empty when it cannot be read).
 QByteArray digest(const QString& path);
 
+// A second connection holding the database file's exclusive lock, as another
+// program would: every statement of the program's connection fails as busy, at once.
+class ExclusiveLock {
+public:
+    ExclusiveLock();
+    ~ExclusiveLock() { release(); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    bool locked() const { return locked_; }
+    void release();
+
+private:
+    bool locked_ = false;
+};
+
+// The folder where cups-pdf writes the jobs of this user.
+QString cupsPdfFolder();
+// The PDF whose file name contains part, once cups-pdf has finished writing
+// it; empty after the wait.
+QString waitForPdf(const QString& part, int seconds);
+
 // For tests that need a real peer (the CUPS queue, a private mount, ...):
 // under test.sh, which sets TALVEN_PEERS_REQUIRED, a missing peer fails the
 // test; elsewhere it is skipped.

@@ -23,31 +23,7 @@
 
 namespace {
 
-// cups-pdf writes each job into the PDF folder of the job's owner.
-QString cupsPdfFolder()
-{
-    const passwd* user = ::getpwuid(::geteuid());
-    return QString::fromLocal8Bit(user ? user->pw_dir : "/root") + QStringLiteral("/PDF");
-}
 
-QString waitForPdf(const QString& title, int seconds)
-{
-    for (int i = 0; i < seconds * 10; ++i) {
-        QDirIterator it(cupsPdfFolder(), {QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (QFileInfo(file).fileName().contains(title)) {
-                // Wait until cups-pdf has finished writing it.
-                const qint64 size = QFileInfo(file).size();
-                QTest::qWait(300);
-                if (size > 0 && QFileInfo(file).size() == size)
-                    return file;
-            }
-        }
-        QTest::qWait(100);
-    }
-    return {};
-}
 
 struct Word {
     QString text;
@@ -151,8 +127,8 @@ void TestPrintCups::slipThroughTheQueue()
         probe.setPageSize(QPageSize(QPageSize::A4));
         printable = probe.pageLayout().paintRect(QPageLayout::Millimeter);
     }
-    const QString pdf = waitForPdf(title, 60);
-    QVERIFY2(!pdf.isEmpty(), qPrintable(cupsPdfFolder()));
+    const QString pdf = TestSupport::waitForPdf(title, 60);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(TestSupport::cupsPdfFolder()));
 
     // Each copy rendered on its own (the cut line is at 134 mm): a reader
     // reports a code once per picture.
@@ -267,7 +243,7 @@ void TestPrintCups::printerFailures()
         QCOMPARE(surface.documents(), 1);
         QCOMPARE(jobsOf(queue.name), ownJobs + 1);
         QVERIFY(quiet.calls.isEmpty());
-        const QString pdf = waitForPdf(title, 60);
+        const QString pdf = TestSupport::waitForPdf(title, 60);
         QVERIFY(!pdf.isEmpty());
         QFile::remove(pdf);
     }
