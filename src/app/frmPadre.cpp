@@ -26,6 +26,7 @@
 #include "app/frmTapa.h"
 #include "send/Correo.h"
 #include "app/frmCuentaCorreo.h"
+#include "app/frmMetodoEnvio.h"
 #include "app/frmParam.h"
 
 #include <QCloseEvent>
@@ -54,6 +55,7 @@ frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
         [this] { closeChildWindows(); }, [this] { Operar(true); }});
     buildMenu();
     AccessKeys::install();
+    frmNuevaLiquid::PedirMetodoEnvio = &frmMetodoEnvio::ask;
     openPaymentWindow = [this](const PaymentWindowRequest& request) {
         if (!request.acts)
             openPeriodPayment(request);
@@ -289,7 +291,8 @@ void frmPadre::openPeriodPayment(const PaymentWindowRequest& request)
     window->ModoAltaVieja = request.ModoAltaVieja;
     window->IdLiquid = request.IdLiquid;
     window->IdOldLiquid = request.IdOldLiquid;
-    if (!guarded([window] { window->load(); })) {
+    bool loaded = false;
+    if (!guarded([window, &loaded] { loaded = window->load(); }) || !loaded) {
         delete window;
         return;
     }
