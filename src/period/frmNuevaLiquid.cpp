@@ -9,6 +9,7 @@
 #include "data/Companies.h"
 #include "data/Parameters.h"
 #include "data/Payments.h"
+#include "period/BranchGrid.h"
 #include "period/PeriodPrint.h"
 #include "print/BarcodeOptions.h"
 #include "print/BranchReport.h"
@@ -488,6 +489,7 @@ bool frmNuevaLiquid::load()
 
     if (saved)
         CargarDatosViejos(*saved);
+    buildGrid();
 
     if (consulta_) {
         LockearTodo();
@@ -1118,8 +1120,11 @@ void frmNuevaLiquid::cambioTotalGeneral()
     setLabel(lblTotal, bannerText + montoADepositar().format(money2));
     if (consulta_)
         return;
-    if (l.UsaSucurs())
+    if (l.UsaSucurs()) {
         SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
+        if (grid)
+            grid->refresh();
+    }
     const bool something = l.TotGeneral() > Money();
     cmdGrabar->setEnabled(something);
     cmdImprimir->setEnabled(something);
@@ -1150,11 +1155,37 @@ Money frmNuevaLiquid::montoADepositar() const
 QList<PeriodPayment::BranchCells> frmNuevaLiquid::branchCells() const
 {
     QList<PeriodPayment::BranchCells> out;
-    if (!LiqActual)
+    if (!LiqActual || !LiqActual->UsaSucurs())
         return out;
-    for (const PeriodPrint::GridRow& r : PeriodPrint::branchRows(*LiqActual))
+    for (const PeriodPrint::GridRow& r : gridRows())
         out << PeriodPayment::BranchCells{r.idSuc, r.cells[2], r.cells[3], r.cells[4], r.cells[5], r.cells[6], r.cells[7]};
     return out;
+}
+
+QList<PeriodPrint::GridRow> frmNuevaLiquid::gridRows() const
+{
+    if (grid)
+        return grid->model()->rows();
+    return LiqActual ? PeriodPrint::branchRows(*LiqActual) : QList<PeriodPrint::GridRow>();
+}
+
+PeriodPrint::GridRow frmNuevaLiquid::gridTotals() const
+{
+    if (grid)
+        return grid->model()->totals();
+    return LiqActual ? PeriodPrint::totalsRow(*LiqActual) : PeriodPrint::GridRow();
+}
+
+// The second tab's grid, for a payment that uses branches.
+void frmNuevaLiquid::buildGrid()
+{
+    delete grid;
+    grid = nullptr;
+    if (!LiqActual || !LiqActual->UsaSucurs())
+        return;
+    grid = new BranchGrid(tabSucursales, consulta_);
+    grid->prepare(LiqActual, porcentaje_, porcentaje2_);
+    grid->setCuotaHeader(cuotaHeader_);
 }
 
 PeriodPayment::Figures frmNuevaLiquid::figures() const
@@ -1288,7 +1319,7 @@ void frmNuevaLiquid::ImprimirSuc(PageWriter& page)
     const std::optional<CompanyRow> company = Companies::load(company_);
     if (!company)
         throw DbError(3021, QStringLiteral("La empresa de la liquidación ya no existe."));
-    const QList<PeriodPrint::GridRow> rows = PeriodPrint::branchRows(*LiqActual);
+    const QList<PeriodPrint::GridRow> rows = gridRows();
 
     InformationData info;
     info.cuit = company->cuit;
@@ -1306,7 +1337,7 @@ void frmNuevaLiquid::ImprimirSuc(PageWriter& page)
     Mancha = message.body;
     Mensaje = sendInformation(message);
 
-    const PeriodPrint::GridRow totals = PeriodPrint::totalsRow(*LiqActual);
+    const PeriodPrint::GridRow totals = gridTotals();
     BranchReportData report;
     report.company = *company;
     report.mes = lblMes->text();

@@ -1,5 +1,6 @@
 #pragma once
 #include "period/PeriodPayment.h"
+#include "period/PeriodPrint.h"
 #include "settlement/Liquidacion.h"
 #include "util/Money.h"
 
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class BranchGrid;
 class PageWriter;
 struct PeriodSlipData;
 
@@ -90,6 +92,7 @@ public:
     QFrame* Frame2P;
     QPushButton *cmdSucur, *cmdCancelar, *cmdGrabar, *cmdImprimir, *cmdResumen;
     QWidget* tabSucursales; // second tab; the branch grid goes here
+    BranchGrid* grid = nullptr; // only while the payment uses branches
 
 protected:
     bool event(QEvent* event) override;
@@ -135,6 +138,10 @@ private:
     void cambioTotalEmpleados();
 
     PeriodPayment::Figures figures() const;
+    // The grid's rows and totals as shown (from the settlement without a grid).
+    QList<PeriodPrint::GridRow> gridRows() const;
+    PeriodPrint::GridRow gridTotals() const;
+    void buildGrid();
 
     bool loading_ = false;
     bool consulta_ = false, altaNueva_ = false, altaVieja_ = false; // the mode loaded
