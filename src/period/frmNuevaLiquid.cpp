@@ -5,6 +5,7 @@
 #include "base/Installation.h"
 #include "base/Twips.h"
 #include "base/UserDialogs.h"
+#include "company/frmSucur2.h"
 #include "data/Branches.h"
 #include "data/Companies.h"
 #include "data/Parameters.h"
@@ -20,6 +21,7 @@
 #include "settlement/Liquidacion.h"
 #include "settlement/Sucursal.h"
 #include "ui/AppState.h"
+#include "ui/ChildWindows.h"
 #include "ui/Fields.h"
 #include "ui/NumericFields.h"
 #include "ui/PrinterSurface.h"
@@ -28,7 +30,12 @@
 #include "ui/Widgets.h"
 #include "util/NumericText.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QHash>
+#include <QMdiArea>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -336,6 +343,7 @@ void frmNuevaLiquid::buildControls()
         hidden->hide();
 
     cmdResumen = button(tabSucursales, QStringLiteral("&Resumen"), "cmdResumen", 630, y(4548));
+    cmdSucursales = button(tabSucursales, QStringLiteral("Modificar &Suc."), "cmdSucursales", 5880, y(4548));
 
     for (QLineEdit* amount : {txtAPagar05, txtPagadoRecargo, txtAPagar2, txtAPagarCuotaSindical, txtApagarActa})
         amount->setText(zero2());
@@ -405,6 +413,7 @@ void frmNuevaLiquid::connectRules()
     connect(cmdSucur, &QPushButton::clicked, this, [this] { SSTab1->setCurrentIndex(1); });
     connect(cmdResumen, &QPushButton::clicked, this, [this] { SSTab1->setCurrentIndex(0); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSucursales, &QPushButton::clicked, this, [this] { ModificarSuc(); });
     connect(cmdGrabar, &QPushButton::clicked, this, guard([this] { Grabar(); }));
     connect(cmdImprimir, &QPushButton::clicked, this, guard([this] { Imprimir(); }));
 }
@@ -1349,4 +1358,114 @@ void frmNuevaLiquid::ImprimirSuc(PageWriter& page)
     report.totalRemuneracion = totals.cells[3];
     ImprimirSucVieja(page, report);
     Mancha.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Branch maintenance
+
+void frmNuevaLiquid::ModificarSuc()
+{
+    QPointer<frmSucur2> records;
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data());
+    QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
+    {
+        BusyCursor busy;
+        if (grid)
+            grid->hideEditor();
+        if (area) {
+            records = ChildWindows::open<frmSucur2>(area, [] { return new frmSucur2; });
+        } else {
+            records = new frmSucur2;
+            records->setAttribute(Qt::WA_DeleteOnClose);
+            records->show();
+        }
+        records->raise();
+        records->activateWindow();
+    }
+    // The reload waits until the user leaves the branch records.
+    const auto active = [&] {
+        if (area)
+            return area->activeSubWindow() && area->activeSubWindow()->widget() == records.data();
+        return records->isActiveWindow();
+    };
+    // Once it has been the active window, leaving it (or closing it) ends the wait.
+    bool seen = false;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(50);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!records || !records->isVisible())
+            loop.quit();
+        else if (active())
+            seen = true;
+        else if (seen)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    guarded([this] { RecargarSuc(); });
+}
+
+void frmNuevaLiquid::RecargarSuc()
+{
+    if (!LiqActual)
+        return;
+    Liquidacion& l = *LiqActual;
+    if (!decideBranchMode()) {
+        // The lines of the branches no longer count in the payment.
+        ::Sucursales& lines = l.Sucursales();
+        while (lines.Count() > 0)
+            lines.Remove(1);
+        delete grid;
+        grid = nullptr;
+        Frame2P->hide();
+        cmdSucur->hide();
+        SSTab1->setCurrentIndex(0);
+        SSTab1->setTabText(1, QString());
+        for (QLineEdit* f : {txtEmpleados, txtRemun, txtAPagar05, txtAPagar2})
+            f->setReadOnly(false);
+        l.setEmpleados(0);
+        l.setRemuneraciones(Money());
+        l.setTotPagar05(Money());
+        l.setTotPagar2(Money());
+        l.setTotPagadoCuotaSindical(Money());
+        lblCalculadoCuotaSindical->setText(zero2());
+        txtAPagarCuotaSindical->setText(zero2());
+        txtRemun->setText(zero2());
+        txtEmpleados->setText(QStringLiteral("0"));
+        txtAPagar05->setText(zero2());
+        txtAPagar2->setText(zero2());
+        l.Recalcular();
+        return;
+    }
+    struct Kept {
+        int employees;
+        Money remuneration, calc05, calc2, cuota;
+    };
+    QHash<int, Kept> kept;
+    for (const auto& line : l.Sucursales())
+        kept.insert(line->IdSuc(), {line->CantEmpleados(), line->Remuneraciones(), line->TotCalc05(), line->TotCalc2(),
+                                    line->TotCuotaSindical()});
+    l.CargarSuc();
+    SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
+    for (const auto& line : l.Sucursales()) {
+        const auto found = kept.constFind(line->IdSuc());
+        if (found == kept.constEnd())
+            continue;
+        line->setCantEmpleados(found->employees);
+        line->setRemuneraciones(found->remuneration);
+        line->setTotCalc05(found->calc05);
+        line->setTotCalc2(found->calc2);
+        line->setTotPagar05(found->calc05);
+        line->setTotPagar2(found->calc2);
+        // Kept too, so that a typed cuota sindical does not silently vanish.
+        line->setTotCuotaSindical(found->cuota);
+    }
+    Frame2P->show();
+    cmdSucur->show();
+    if (grid)
+        grid->reload();
+    else
+        buildGrid();
+    l.Recalcular();
 }

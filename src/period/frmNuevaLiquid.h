@@ -90,7 +90,15 @@ public:
     QLineEdit *txtNroActa, *txtNroCuota, *txtApagarActa;
     QLabel *lblAporteCalculado05, *lblAporteCalculado2, *lblCalculadoCuotaSindical, *lblSubTotal, *lblTotal;
     QFrame* Frame2P;
-    QPushButton *cmdSucur, *cmdCancelar, *cmdGrabar, *cmdImprimir, *cmdResumen;
+    QPushButton *cmdSucur, *cmdCancelar, *cmdGrabar, *cmdImprimir, *cmdResumen, *cmdSucursales;
+
+    // "Modificar &Suc.": the branch records window, then RecargarSuc once
+    // the user leaves it.
+    void ModificarSuc();
+    // Reconciles the payment's branches with the company's active ones:
+    // kept branches keep their figures, new ones start at zero, and without
+    // any the payment falls back to the single-company layout (throws DbError).
+    void RecargarSuc();
     QWidget* tabSucursales; // second tab; the branch grid goes here
     BranchGrid* grid = nullptr; // only while the payment uses branches
 

@@ -11,7 +11,12 @@
 #include "ui/AppState.h"
 #include "util/NumericText.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include "company/frmSucur2.h"
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -52,6 +57,8 @@ private slots:
     void arrowsWrapAndNeverReachTotals();
     void loweredAmountsStaySpread();
     void consultationOpensNoEditor();
+    void maintenanceKeepsFiguresAndAddsZeros();
+    void maintenanceWithoutBranchesFallsBack();
 
 private:
     std::unique_ptr<frmNuevaLiquid> openWithBranches(int branches, bool consult = false, int id = 0);
@@ -275,6 +282,70 @@ void TestPeriodGrid::consultationOpensNoEditor()
     QCOMPARE(w->grid->model()->cell(0, 2), QStringLiteral("4"));
     click(0, 2);
     QVERIFY(!w->grid->txtEdit->isVisible());
+}
+
+// Through the button: the branch records window opens, a branch is added
+// meanwhile, and leaving the window reloads the grid.
+void TestPeriodGrid::maintenanceKeepsFiguresAndAddsZeros()
+{
+    auto w = openWithBranches(2);
+    click(0, 2);
+    type(QStringLiteral("3"));
+    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
+    type(QStringLiteral("900"));
+    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
+    type(QStringLiteral("7"));
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        for (int i = 0; i < 100 && !opened; ++i) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* records = qobject_cast<frmSucur2*>(top); records && records->isVisible()) {
+                    opened = true;
+                    QVERIFY(QTest::qWaitForWindowActive(records));
+                    addBranch(company_, 3);
+                    records->close();
+                }
+            if (!opened)
+                QTest::qWait(20);
+        }
+    });
+    QTest::mouseClick(w->cmdSucursales, Qt::LeftButton);
+    QVERIFY(opened);
+    BranchGridModel* grid = w->grid->model();
+    QCOMPARE(grid->branchCount(), 3);
+    QCOMPARE(grid->cell(0, 2), QStringLiteral("3"));
+    QCOMPARE(grid->cell(0, 3), L("900,00"));
+    QCOMPARE(grid->cell(0, 4), L("7,00"));
+    QCOMPARE(grid->cell(2, 0), QStringLiteral("3"));
+    QCOMPARE(grid->cell(2, 2), QStringLiteral("0"));
+    QCOMPARE(grid->cell(2, 3), L("0,00"));
+    QCOMPARE(grid->cell(3, 2), QStringLiteral("3"));
+    QCOMPARE(w->lblAporteCalculado2->text(), L("18,00"));
+}
+
+void TestPeriodGrid::maintenanceWithoutBranchesFallsBack()
+{
+    auto w = openWithBranches(2);
+    click(0, 2);
+    type(QStringLiteral("3"));
+    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
+    type(QStringLiteral("900"));
+    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
+    type(QStringLiteral("7"));
+    QVERIFY(w->LiqActual->TotGeneral() > Money());
+    Database::exec(QStringLiteral("update sucursales set activa = 0 where idmatriz = ?"), {company_});
+    w->RecargarSuc();
+    QVERIFY(!w->LiqActual->UsaSucurs());
+    QVERIFY(!w->grid);
+    QVERIFY(w->Frame2P->isHidden());
+    QCOMPARE(w->SSTab1->currentIndex(), 0);
+    QCOMPARE(w->LiqActual->Sucursales().Count(), 0);
+    QVERIFY(w->branchCells().isEmpty());
+    // The branches' cuota sindical and 2 % no longer count.
+    QCOMPARE(w->LiqActual->TotGeneral(), Money());
+    QCOMPARE(w->montoADepositar(), Money());
+    QCOMPARE(w->txtEmpleados->text(), QStringLiteral("0"));
+    QVERIFY(!w->txtEmpleados->isReadOnly());
 }
 
 TALVEN_TEST_MAIN(TestPeriodGrid)
