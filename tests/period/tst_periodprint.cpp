@@ -15,10 +15,14 @@
 #include "ui/Printers.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cups/cups.h>
 
@@ -65,6 +69,19 @@ public:
 private:
     Sent current;
 };
+
+// The text of the last document the queue received (kept in its spool).
+QString lastReceivedText()
+{
+    const QString spool = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/spool");
+    const QFileInfoList received = QDir(spool).entryInfoList({QStringLiteral("d*-001")}, QDir::Files, QDir::Time);
+    if (received.isEmpty())
+        return {};
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), received.first().absoluteFilePath(), QStringLiteral("-")});
+    run.waitForFinished(30000);
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
 
 QList<RecordingDialogs::Call> titled(const RecordingDialogs& dialogs, const QString& title)
 {
@@ -289,6 +306,16 @@ void TestPeriodPrint::branchesSentAndReported()
                                                 "0.00|40.00|3|SAN MARTIN 7 - Salta|4530|6|2000.00\r\n"));
     QVERIFY(first != third);
     QVERIFY(w->Mancha.isEmpty());
+    // The report's page: header totals from the grid's totals row, one line
+    // per branch, and the closing totals.
+    const QString report = lastReceivedText().simplified();
+    QVERIFY2(report.contains(QStringLiteral("Detalle de Centralizaciòn de Aportes")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Total de sucursales: 3")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Total Remuneraciones: $ 3.000,00")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("1 - MITRE 10 - Salta")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Página Nº 1 de 1")), qPrintable(report));
+    const QRegularExpression totals(QStringLiteral("Totales\\s+10\\s+\\$3000,00\\s+\\$12,50\\s+\\$60,00"));
+    QVERIFY2(totals.match(report).hasMatch(), qPrintable(report));
     // What was mailed is what was saved.
     QSqlQuery stored = Database::query(QStringLiteral("select idsucursal, importeapagar2 from liquidaciones_suc "
                                                       "where idliquidacion = ? order by id"),
