@@ -243,6 +243,13 @@ void TestPeriodPrint::printCommand()
     QCOMPARE(dialogs_->calls.last().title, QStringLiteral("INFORMACIÓN"));
     QCOMPARE(dialogs_->calls.last().text, message);
     QVERIFY(mail_.sent.isEmpty());
+    // The slip the queue received carries the window's figures.
+    const QString slip = lastReceivedText().simplified();
+    for (const QString& expected :
+         {QStringLiteral("PERÍODO: %1/%2").arg(w->lblMes->text(), w->lblAnio->text()),
+          QStringLiteral("TOTAL EMPLEADOS: ") + w->txtEmpleados->text(),
+          QStringLiteral("MONTO TOTAL A DEPOSITAR $ ") + w->montoADepositar().format(QStringLiteral("0.00"))})
+        QVERIFY2(slip.count(expected) == 2, qPrintable(expected + QStringLiteral(" in ") + slip));
     if (newRows)
         QCOMPARE(Payments::row(w->IdLiquid)->mes, 5);
 }
