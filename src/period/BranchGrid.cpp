@@ -36,12 +36,22 @@ void BranchGridModel::setHeader(int column, const QString& text)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+BranchGridModel::Figures BranchGridModel::figuresOf(const Sucursal& line)
+{
+    return {line.CantEmpleados(),
+            {line.Remuneraciones(), line.TotCuotaSindical(), line.TotPagar05(), line.TotCalc2(), line.TotPagar2(), Money()}};
+}
+
 void BranchGridModel::reload(Liquidacion* liquidacion)
 {
     beginResetModel();
     liquidacion_ = liquidacion;
     rows_ = liquidacion ? PeriodPrint::branchRows(*liquidacion) : QList<PeriodPrint::GridRow>();
     totals_ = liquidacion ? PeriodPrint::totalsRow(*liquidacion) : PeriodPrint::GridRow();
+    figures_.clear();
+    if (liquidacion)
+        for (const auto& line : liquidacion->Sucursales())
+            figures_ << figuresOf(*line);
     endResetModel();
 }
 
@@ -49,8 +59,8 @@ void BranchGridModel::refresh()
 {
     if (!liquidacion_)
         return;
-    QList<PeriodPrint::GridRow> rows = PeriodPrint::branchRows(*liquidacion_);
-    if (rows.size() != rows_.size()) {
+    ::Sucursales& lines = liquidacion_->Sucursales();
+    if (lines.Count() != rows_.size()) {
         reload(liquidacion_);
         return;
     }
@@ -67,9 +77,16 @@ void BranchGridModel::refresh()
         if (first >= 0)
             emit dataChanged(index(row, first), index(row, last), {Qt::DisplayRole});
     };
-    for (int r = 0; r < rows.size(); ++r)
-        update(r, rows_[r], rows[r]);
-    update(int(rows_.size()), totals_, PeriodPrint::totalsRow(*liquidacion_));
+    int r = 0;
+    for (const auto& line : lines) {
+        const Figures now = figuresOf(*line);
+        if (!(now == figures_[r]) || rows_[r].idSuc != line->IdSuc()) {
+            figures_[r] = now;
+            update(r, rows_[r], PeriodPrint::formatRow(*line));
+        }
+        ++r;
+    }
+    update(r, totals_, PeriodPrint::totalsRow(*liquidacion_));
 }
 
 QString BranchGridModel::cell(int row, int column) const

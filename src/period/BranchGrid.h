@@ -1,11 +1,13 @@
 #pragma once
 #include "period/PeriodPrint.h"
+#include "util/Money.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
 
 class Liquidacion;
+class Sucursal;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -36,7 +38,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The figures a row was last formatted from: a row is formatted again
+    // only when one of them changed.
+    struct Figures {
+        int employees = 0;
+        Money values[6];
+        bool operator==(const Figures&) const = default;
+    };
+    static Figures figuresOf(const Sucursal& line);
+
     QPointer<Liquidacion> liquidacion_;
+    QList<Figures> figures_;
     QList<PeriodPrint::GridRow> rows_;
     PeriodPrint::GridRow totals_;
     QString headers_[8];

@@ -16,24 +16,28 @@ const QString money6 = QStringLiteral("0.000000");
 
 } // namespace
 
+GridRow formatRow(const Sucursal& line)
+{
+    GridRow r;
+    r.idSuc = line.IdSuc();
+    r.cells[0] = line.Suc().trimmed();
+    r.cells[1] = line.Domicilio() + QStringLiteral(" - ") + line.Localidad();
+    r.cells[2] = QString::number(line.CantEmpleados());
+    r.cells[3] = line.Remuneraciones().format(money2);
+    r.cells[4] = line.TotCuotaSindical().format(money2);
+    r.cells[5] = line.TotPagar05().format(money6);
+    r.cells[6] = line.TotCalc2().format(money2);
+    r.cells[7] = line.TotPagar2().format(money6);
+    return r;
+}
+
 QList<GridRow> branchRows(Liquidacion& liquidacion)
 {
     QList<GridRow> rows;
     auto& branches = liquidacion.Sucursales();
     rows.reserve(branches.Count());
-    for (const auto& line : branches) {
-        GridRow r;
-        r.idSuc = line->IdSuc();
-        r.cells[0] = line->Suc().trimmed();
-        r.cells[1] = line->Domicilio() + QStringLiteral(" - ") + line->Localidad();
-        r.cells[2] = QString::number(line->CantEmpleados());
-        r.cells[3] = line->Remuneraciones().format(money2);
-        r.cells[4] = line->TotCuotaSindical().format(money2);
-        r.cells[5] = line->TotPagar05().format(money6);
-        r.cells[6] = line->TotCalc2().format(money2);
-        r.cells[7] = line->TotPagar2().format(money6);
-        rows << r;
-    }
+    for (const auto& line : branches)
+        rows << formatRow(*line);
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Liquidacion;
+class Sucursal;
 
 // The branch grid's texts and what the print command makes of them, without
 // the window: the save, the sending and the branch report all read these.
@@ -17,7 +18,9 @@ struct GridRow {
     QString cells[8];
 };
 
-// The branch rows, in the settlement's order, texts as the grid shows them.
+// One branch's row, texts as the grid shows them.
+GridRow formatRow(const Sucursal& line);
+// The branch rows, in the settlement's order.
 QList<GridRow> branchRows(Liquidacion& liquidacion);
 // The "Totales" row.
 GridRow totalsRow(Liquidacion& liquidacion);
