@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include "company/frmSucur2.h"
 #include <QLineEdit>
@@ -56,6 +57,7 @@ private slots:
     void zeroEmployeesAndTheClickRule();
     void arrowsWrapAndNeverReachTotals();
     void loweredAmountsStaySpread();
+    void scrollingHidesTheEditor();
     void consultationOpensNoEditor();
     void maintenanceKeepsFiguresAndAddsZeros();
     void maintenanceWithoutBranchesFallsBack();
@@ -240,6 +242,21 @@ void TestPeriodGrid::arrowsWrapAndNeverReachTotals()
     // With Shift held the arrows do not move.
     QTest::keyClick(w->grid->txtEdit, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(w->grid->currentRow(), 0);
+}
+
+void TestPeriodGrid::scrollingHidesTheEditor()
+{
+    auto w = openWithBranches(40);
+    click(0, 2);
+    QVERIFY(w->grid->txtEdit->isVisible());
+    // Up from the first row wraps to the last, scrolled into view.
+    QTest::keyClick(w->grid->txtEdit, Qt::Key_Up);
+    QCOMPARE(w->grid->currentRow(), 39);
+    QVERIFY(w->grid->txtEdit->isVisible());
+    QVERIFY(w->grid->Grid1->viewport()->rect().contains(w->grid->txtEdit->geometry().topLeft()));
+    QCOMPARE(w->grid->txtEdit->text(), QStringLiteral("0"));
+    w->grid->Grid1->verticalScrollBar()->setValue(0);
+    QVERIFY(!w->grid->txtEdit->isVisible());
 }
 
 // A company amount to pay lowered on the first tab stays spread over the
