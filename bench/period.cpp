@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,6 +251,62 @@ int main(int argc, char** argv)
     std::printf("(primera sucursal de 2.000: %s de remuneración, %d empleados)\n",
                 qPrintable(first->Remuneraciones().format(QStringLiteral("0.00"))), first->CantEmpleados());
 
+    // Saving the 2,000-branch payment beside the same rows by one prepared
+    // statement each in one transaction; opening it for consultation beside
+    // the two queries and a bare table view over the same texts.
+    QSqlQuery line(Database::handle());
+    line.prepare(QStringLiteral("insert into liquidaciones_suc (idliquidacion, idsucursal, totalempleados, "
+                                "totalremuneraciones, importeapagar05, importepagado05, importeapagar2, importepagado2) "
+                                "values (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QList<PeriodPayment::BranchCells> cells = many->branchCells();
+    const auto [bigSave, bigSaveFloor] = beside(saveRuns, [&] {
+        many->cboRectif->setCurrentIndex(many->cboRectif->count() - 1);
+        many->Grabar();
+    }, [&] {
+        Transaction t;
+        const QVariantList values{Global::EmpresaActual, 4, 2006, 1, 12, 0.5, 6172.84, 6172.84, QString(), QString(),
+                                  0.0, QStringLiteral("0"), 0.0, 2.0, 1234567.8, 0.0, 0.0, 0, QStringLiteral("0"), 0.0,
+                                  ++serial, 1, 0.0, 0.0};
+        for (int i = 0; i < values.size(); ++i)
+            prepared.bindValue(i, values[i]);
+        prepared.exec();
+        const QVariant id = prepared.lastInsertId();
+        for (const PeriodPayment::BranchCells& c : cells) {
+            const QVariantList v{id, c.idSuc, c.empleados.toInt(), 1234.56, 0.0, 0.0, 24.69, 24.69};
+            for (int i = 0; i < v.size(); ++i)
+                line.bindValue(i, v[i]);
+            line.exec();
+        }
+        t.commit();
+    });
+    const int saved = many->IdLiquid;
+    const auto [bigOpen, bigOpenFloor] = beside(saveRuns, [&] {
+        frmNuevaLiquid consulted;
+        consulted.ModoConsulta = true;
+        consulted.IdLiquid = saved;
+        consulted.IdOldLiquid = saved;
+        consulted.load();
+        consulted.show();
+        consulted.SSTab1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+    }, [&] {
+        QSqlQuery head = Database::query(QStringLiteral("select * from liquidaciones where id = ?"), {saved});
+        head.next();
+        QSqlQuery lines = Database::query(QStringLiteral("select * from liquidsuctot where idliquid = ?"), {saved});
+        QStandardItemModel texts(0, 8);
+        while (lines.next()) {
+            QList<QStandardItem*> row;
+            for (int c = 0; c < 8; ++c)
+                row << new QStandardItem(lines.value(c).toString());
+            texts.appendRow(row);
+        }
+        QTableView view;
+        view.setModel(&texts);
+        view.resize(many->grid->Grid1->size());
+        view.show();
+        QCoreApplication::processEvents();
+    });
+
     std::printf("pago de período (%d corridas, %d grabaciones; mediana, microsegundos)\n", runs, saveRuns);
     std::printf("%-40s %10s %10s %7s %6s   %s\n", "", "talven", "piso", "razón", "meta", "piso");
     row("tecla en Remuneraciones, redibujada", key, keyFloor, "3",
@@ -261,6 +318,10 @@ int main(int argc, char** argv)
     row("tecla en Remuneraciones, contra un cuadro", key, 16000, "1", "un cuadro de 16 ms");
     row("tecla en una celda, 2.000 sucursales", branchKey, branchKeyFew, "5", "la misma tecla con 20 sucursales");
     row("tecla en una celda, 2.000 sucursales", branchKey, 16000, "1", "un cuadro de 16 ms");
+    row("grabar una liquidación de 2.000 sucursales", bigSave, bigSaveFloor, "2",
+        "las mismas filas por sentencias preparadas en una transacción");
+    row("abrir esa liquidación para consulta", bigOpen, bigOpenFloor, "2",
+        "las dos consultas y una tabla simple con los mismos textos");
     std::printf("(el cartel del total se redibujó %d veces en %d teclas)\n", paints.n, runs);
     return 0;
 }
