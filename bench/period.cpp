@@ -8,7 +8,9 @@
 #include "base/UserDialogs.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
+#include "period/BranchGrid.h"
 #include "period/frmNuevaLiquid.h"
+#include "settlement/Liquidacion.h"
 #include "ui/AppState.h"
 
 #include <QApplication>
@@ -18,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -85,6 +90,45 @@ void keystroke(QWidget* field, int& turn)
 void row(const char* what, double talven, double floor, const char* goal, const char* floorName)
 {
     std::printf("%-40s %10.0f %10.0f %7.2f %6s   %s\n", what, talven, floor, talven / floor, goal, floorName);
+}
+
+// A company with that many active branches, its window open on the grid,
+// the editor on the first branch's remuneration.
+std::unique_ptr<frmNuevaLiquid> branchWindow(int branches)
+{
+    {
+        Transaction t;
+        Global::EmpresaActual =
+            Database::query(QStringLiteral("insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, "
+                                           "codprov, sucursales, fisica, codrubro) values ('30-12345678-1', 'SUCURSALES SA', "
+                                           "'MITRE', '10', '4400', 'Salta', 'Salta', -1, 0, '471110')"))
+                .lastInsertId()
+                .toInt();
+        QSqlQuery add(Database::handle());
+        add.prepare(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
+                                   "values (?, ?, 'MITRE 10', '4400', 'Salta', -1)"));
+        for (int i = 1; i <= branches; ++i) {
+            add.bindValue(0, Global::EmpresaActual);
+            add.bindValue(1, i);
+            add.exec();
+        }
+        t.commit();
+    }
+    auto w = std::make_unique<frmNuevaLiquid>();
+    w->ModoAltaNueva = true;
+    w->load();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        std::printf("la ventana de sucursales no quedó activa\n");
+    w->SSTab1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    w->grid->clickCell(0, 2);
+    QTest::keyClicks(w->grid->txtEdit, QStringLiteral("3"));
+    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
+    QTest::keyClicks(w->grid->txtEdit, QStringLiteral("123456"));
+    QCoreApplication::processEvents();
+    return w;
 }
 
 } // namespace
@@ -196,6 +240,73 @@ int main(int argc, char** argv)
         t.commit();
     });
 
+    // A branch cell: 2,000 branches beside 20, the windows in turns.
+    const int keyRuns = std::max(1, runs / 2);
+    auto many = branchWindow(2000);
+    auto few = branchWindow(20);
+    int manyTurn = 0, fewTurn = 0;
+    const auto [branchKey, branchKeyFew] = beside(keyRuns, [&] { keystroke(many->grid->txtEdit, manyTurn); },
+                                                  [&] { keystroke(few->grid->txtEdit, fewTurn); });
+    const Sucursal* first = many->LiqActual->Sucursales().Item(1);
+    std::printf("(primera sucursal de 2.000: %s de remuneración, %d empleados)\n",
+                qPrintable(first->Remuneraciones().format(QStringLiteral("0.00"))), first->CantEmpleados());
+
+    // Saving the 2,000-branch payment beside the same rows by one prepared
+    // statement each in one transaction; opening it for consultation beside
+    // the two queries and a bare table view over the same texts.
+    QSqlQuery line(Database::handle());
+    line.prepare(QStringLiteral("insert into liquidaciones_suc (idliquidacion, idsucursal, totalempleados, "
+                                "totalremuneraciones, importeapagar05, importepagado05, importeapagar2, importepagado2) "
+                                "values (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QList<PeriodPayment::BranchCells> cells = many->branchCells();
+    const auto [bigSave, bigSaveFloor] = beside(saveRuns, [&] {
+        many->cboRectif->setCurrentIndex(many->cboRectif->count() - 1);
+        many->Grabar();
+    }, [&] {
+        Transaction t;
+        const QVariantList values{Global::EmpresaActual, 4, 2006, 1, 12, 0.5, 6172.84, 6172.84, QString(), QString(),
+                                  0.0, QStringLiteral("0"), 0.0, 2.0, 1234567.8, 0.0, 0.0, 0, QStringLiteral("0"), 0.0,
+                                  ++serial, 1, 0.0, 0.0};
+        for (int i = 0; i < values.size(); ++i)
+            prepared.bindValue(i, values[i]);
+        prepared.exec();
+        const QVariant id = prepared.lastInsertId();
+        for (const PeriodPayment::BranchCells& c : cells) {
+            const QVariantList v{id, c.idSuc, c.empleados.toInt(), 1234.56, 0.0, 0.0, 24.69, 24.69};
+            for (int i = 0; i < v.size(); ++i)
+                line.bindValue(i, v[i]);
+            line.exec();
+        }
+        t.commit();
+    });
+    const int saved = many->IdLiquid;
+    const auto [bigOpen, bigOpenFloor] = beside(saveRuns, [&] {
+        frmNuevaLiquid consulted;
+        consulted.ModoConsulta = true;
+        consulted.IdLiquid = saved;
+        consulted.IdOldLiquid = saved;
+        consulted.load();
+        consulted.show();
+        consulted.SSTab1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+    }, [&] {
+        QSqlQuery head = Database::query(QStringLiteral("select * from liquidaciones where id = ?"), {saved});
+        head.next();
+        QSqlQuery lines = Database::query(QStringLiteral("select * from liquidsuctot where idliquid = ?"), {saved});
+        QStandardItemModel texts(0, 8);
+        while (lines.next()) {
+            QList<QStandardItem*> row;
+            for (int c = 0; c < 8; ++c)
+                row << new QStandardItem(lines.value(c).toString());
+            texts.appendRow(row);
+        }
+        QTableView view;
+        view.setModel(&texts);
+        view.resize(many->grid->Grid1->size());
+        view.show();
+        QCoreApplication::processEvents();
+    });
+
     std::printf("pago de período (%d corridas, %d grabaciones; mediana, microsegundos)\n", runs, saveRuns);
     std::printf("%-40s %10s %10s %7s %6s   %s\n", "", "talven", "piso", "razón", "meta", "piso");
     row("tecla en Remuneraciones, redibujada", key, keyFloor, "3",
@@ -205,6 +316,12 @@ int main(int argc, char** argv)
     row("grabar una liquidación nueva", save, saveFloor, "2",
         "la misma fila por una sentencia preparada en una transacción");
     row("tecla en Remuneraciones, contra un cuadro", key, 16000, "1", "un cuadro de 16 ms");
+    row("tecla en una celda, 2.000 sucursales", branchKey, branchKeyFew, "5", "la misma tecla con 20 sucursales");
+    row("tecla en una celda, 2.000 sucursales", branchKey, 16000, "1", "un cuadro de 16 ms");
+    row("grabar una liquidación de 2.000 sucursales", bigSave, bigSaveFloor, "2",
+        "las mismas filas por sentencias preparadas en una transacción");
+    row("abrir esa liquidación para consulta", bigOpen, bigOpenFloor, "2",
+        "las dos consultas y una tabla simple con los mismos textos");
     std::printf("(el cartel del total se redibujó %d veces en %d teclas)\n", paints.n, runs);
     return 0;
 }

@@ -65,3 +65,10 @@ frmMetodoEnvio::frmMetodoEnvio(QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
+
+int frmMetodoEnvio::ask()
+{
+    frmMetodoEnvio dialog;
+    dialog.exec();
+    return dialog.OK ? dialog.Metodo : 0;
+}

@@ -11,6 +11,9 @@ class frmMetodoEnvio : public QDialog {
 public:
     explicit frmMetodoEnvio(QWidget* parent = nullptr);
 
+    // A new dialog shown modally: the method chosen, 0 when not confirmed.
+    static int ask();
+
     bool OK = false;  // the user accepted
     int Metodo = 0;   // 1: by e-mail, the only method offered
 

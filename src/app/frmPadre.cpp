@@ -26,6 +26,7 @@
 #include "app/frmTapa.h"
 #include "send/Correo.h"
 #include "app/frmCuentaCorreo.h"
+#include "app/frmMetodoEnvio.h"
 #include "app/frmParam.h"
 #include "acts/frmNuevaLiquidExtra.h"
 
@@ -55,6 +56,7 @@ frmPadre::frmPadre(QWidget* parent) : QMainWindow(parent)
         [this] { closeChildWindows(); }, [this] { Operar(true); }});
     buildMenu();
     AccessKeys::install();
+    frmNuevaLiquid::PedirMetodoEnvio = &frmMetodoEnvio::ask;
     openPaymentWindow = [this](const PaymentWindowRequest& request) {
         if (request.acts)
             frmNuevaLiquidExtra::open(mdi_, {request.ModoConsulta, request.ModoAltaNueva, request.ModoAltaVieja,
@@ -293,7 +295,8 @@ void frmPadre::openPeriodPayment(const PaymentWindowRequest& request)
     window->ModoAltaVieja = request.ModoAltaVieja;
     window->IdLiquid = request.IdLiquid;
     window->IdOldLiquid = request.IdOldLiquid;
-    if (!guarded([window] { window->load(); })) {
+    bool loaded = false;
+    if (!guarded([window, &loaded] { loaded = window->load(); }) || !loaded) {
         delete window;
         return;
     }

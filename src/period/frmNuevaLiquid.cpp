@@ -5,20 +5,37 @@
 #include "base/Installation.h"
 #include "base/Twips.h"
 #include "base/UserDialogs.h"
+#include "company/frmSucur2.h"
 #include "data/Branches.h"
 #include "data/Companies.h"
 #include "data/Parameters.h"
 #include "data/Payments.h"
+#include "period/BranchGrid.h"
+#include "period/PeriodPrint.h"
+#include "print/BarcodeOptions.h"
+#include "print/BranchReport.h"
+#include "print/PageWriter.h"
 #include "print/PaymentSlip.h"
+#include "print/PrintError.h"
+#include "send/InformationMessage.h"
 #include "settlement/Liquidacion.h"
+#include "settlement/Sucursal.h"
 #include "ui/AppState.h"
+#include "ui/ChildWindows.h"
 #include "ui/Fields.h"
 #include "ui/NumericFields.h"
+#include "ui/PrinterSurface.h"
+#include "ui/Printers.h"
 #include "ui/WindowGuard.h"
 #include "ui/Widgets.h"
 #include "util/NumericText.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QHash>
+#include <QMdiArea>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -227,6 +244,8 @@ frmNuevaLiquid::frmNuevaLiquid(QWidget* parent) : QWidget(parent)
 
 frmNuevaLiquid::~frmNuevaLiquid() = default;
 
+std::function<int()> frmNuevaLiquid::PedirMetodoEnvio;
+
 void frmNuevaLiquid::buildControls()
 {
     SSFrame1 = new QGroupBox(QStringLiteral(" Período"), this);
@@ -324,6 +343,7 @@ void frmNuevaLiquid::buildControls()
         hidden->hide();
 
     cmdResumen = button(tabSucursales, QStringLiteral("&Resumen"), "cmdResumen", 630, y(4548));
+    cmdSucursales = button(tabSucursales, QStringLiteral("Modificar &Suc."), "cmdSucursales", 5880, y(4548));
 
     for (QLineEdit* amount : {txtAPagar05, txtPagadoRecargo, txtAPagar2, txtAPagarCuotaSindical, txtApagarActa})
         amount->setText(zero2());
@@ -393,19 +413,30 @@ void frmNuevaLiquid::connectRules()
     connect(cmdSucur, &QPushButton::clicked, this, [this] { SSTab1->setCurrentIndex(1); });
     connect(cmdResumen, &QPushButton::clicked, this, [this] { SSTab1->setCurrentIndex(0); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSucursales, &QPushButton::clicked, this, [this] { ModificarSuc(); });
     connect(cmdGrabar, &QPushButton::clicked, this, guard([this] { Grabar(); }));
+    connect(cmdImprimir, &QPushButton::clicked, this, guard([this] { Imprimir(); }));
 }
 
 // ---------------------------------------------------------------------------
 // Loading
 
-void frmNuevaLiquid::load()
+bool frmNuevaLiquid::load()
 {
     QScopedValueRollback loading(loading_, true);
     consulta_ = ModoConsulta;
     altaNueva_ = ModoAltaNueva;
     altaVieja_ = ModoAltaVieja;
     company_ = Global::EmpresaActual;
+
+    std::optional<Payment> saved;
+    if (consulta_ || altaVieja_) {
+        saved = Payments::load(IdOldLiquid);
+        if (!saved) {
+            dialogs().info(QStringLiteral("INFORMACIÓN"), QStringLiteral("La liquidación seleccionada ya no existe."));
+            return false;
+        }
+    }
 
     // The rates, read once: the settlement takes them at its creation.
     const Parametros rates = Parameters::read();
@@ -465,6 +496,10 @@ void frmNuevaLiquid::load()
         txtEmpleados->setText(QStringLiteral("0"));
     }
 
+    if (saved)
+        CargarDatosViejos(*saved);
+    buildGrid();
+
     if (consulta_) {
         LockearTodo();
     } else {
@@ -479,6 +514,88 @@ void frmNuevaLiquid::load()
         }
     }
     loaded_ = true;
+    return true;
+}
+
+void frmNuevaLiquid::CargarDatosViejos(const Payment& saved)
+{
+    Liquidacion& l = *LiqActual;
+    const PaymentRow& row = saved.row;
+    const QString money2 = QStringLiteral("0.00");
+    const auto text = [&](QLineEdit* field, Money amount) { field->setText(amount.format(money2)); };
+
+    const auto acta = [&] {
+        txtNroActa->setText(row.acta_nro);
+        txtNroCuota->setText(row.acta_cuota);
+        if (row.importeacta)
+            l.setTotPagarActa(*row.importeacta);
+        text(txtApagarActa, row.importeacta.value_or(Money()));
+    };
+    const auto employeesAndRemuneration = [&] {
+        txtEmpleados->setText(QString::number(row.totalempleados));
+        l.setEmpleados(row.totalempleados);
+        text(txtRemun, row.total_remuneracion);
+        l.setRemuneraciones(row.total_remuneracion);
+    };
+    const auto aPagar05 = [&] {
+        text(txtAPagar05, row.importepagado05);
+        l.setTotPagar05(row.importepagado05);
+    };
+    const auto calculado05 = [&] {
+        lblAporteCalculado05->setText(row.importeapagar05.format(money2));
+        l.setTotCalc05(row.importeapagar05);
+    };
+
+    if (l.UsaSucurs()) {
+        SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
+        ::Sucursales& lines = l.Sucursales();
+        while (lines.Count() > 0)
+            lines.Remove(1);
+        for (const PaymentLine& saved : saved.lines) {
+            auto line = std::make_unique<Sucursal>();
+            line->setLiquidacionPadre(&l);
+            line->setIdSuc(saved.idsuc);
+            line->setSuc(saved.suc);
+            line->setDomicilio(saved.domicilio);
+            line->setLocalidad(saved.localidad);
+            line->setCantEmpleados(saved.totalempleados);
+            line->setRemuneraciones(saved.totalremuneraciones);
+            line->setTotCuotaSindical(saved.importeapagar05);
+            line->setTotPagar05(saved.importepagado05);
+            line->setTotCalc2(saved.importeapagar2);
+            line->setTotPagar2(saved.importepagado2);
+            lines.Add(line);
+        }
+        cuotaHeader_ = row.sac_remuneracion == 1 ? QStringLiteral("C. Sind.") : QStringLiteral("0,5% Calc.");
+        lblCalculadoCuotaSindical->setText(row.otros_importeapagar.value_or(Money()).format(money2));
+        l.setTotPagadoCuotaSindical(row.otros_importeapagar_credito);
+        text(txtAPagarCuotaSindical, row.otros_importeapagar_credito);
+        acta();
+        employeesAndRemuneration();
+        aPagar05();
+        lblAporteCalculado2->setText(row.importeapagar2.format(money2));
+        text(txtAPagar2, row.importepagado2);
+        calculado05();
+    } else {
+        acta();
+        if (row.otros_importeapagar)
+            l.setTotPagarOtros(*row.otros_importeapagar);
+        employeesAndRemuneration();
+        aPagar05();
+        calculado05();
+    }
+    const double coef = row.coef.value_or(0);
+    const double surcharge = row.pagadocoef.value_or(0);
+    l.setCoeficiente(coef);
+    l.setPagadoRecargo(surcharge);
+    txtCoef->setText(formatNumber(coef, money2));
+    txtPagadoRecargo->setText(row.pagadocoef ? formatNumber(surcharge, money2) : QString());
+    if (consulta_) {
+        l.setIdLiquid(IdLiquid);
+    } else {
+        IdLiquid = 0;
+        l.setIdLiquid(0);
+    }
 }
 
 bool frmNuevaLiquid::decideBranchMode()
@@ -1012,8 +1129,11 @@ void frmNuevaLiquid::cambioTotalGeneral()
     setLabel(lblTotal, bannerText + montoADepositar().format(money2));
     if (consulta_)
         return;
-    if (l.UsaSucurs())
+    if (l.UsaSucurs()) {
         SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
+        if (grid)
+            grid->refresh();
+    }
     const bool something = l.TotGeneral() > Money();
     cmdGrabar->setEnabled(something);
     cmdImprimir->setEnabled(something);
@@ -1044,20 +1164,37 @@ Money frmNuevaLiquid::montoADepositar() const
 QList<PeriodPayment::BranchCells> frmNuevaLiquid::branchCells() const
 {
     QList<PeriodPayment::BranchCells> out;
-    if (!LiqActual)
+    if (!LiqActual || !LiqActual->UsaSucurs())
         return out;
-    for (const auto& line : LiqActual->Sucursales()) {
-        PeriodPayment::BranchCells c;
-        c.idSuc = line->IdSuc();
-        c.empleados = QString::number(line->CantEmpleados());
-        c.remuneracion = line->Remuneraciones().format(QStringLiteral("0.00"));
-        c.cuotaSindical = line->TotCuotaSindical().format(QStringLiteral("0.00"));
-        c.aPagar05 = line->TotPagar05().format(QStringLiteral("0.000000"));
-        c.calculado2 = line->TotCalc2().format(QStringLiteral("0.00"));
-        c.aPagar2 = line->TotPagar2().format(QStringLiteral("0.000000"));
-        out << c;
-    }
+    for (const PeriodPrint::GridRow& r : gridRows())
+        out << PeriodPayment::BranchCells{r.idSuc, r.cells[2], r.cells[3], r.cells[4], r.cells[5], r.cells[6], r.cells[7]};
     return out;
+}
+
+QList<PeriodPrint::GridRow> frmNuevaLiquid::gridRows() const
+{
+    if (grid)
+        return grid->model()->rows();
+    return LiqActual ? PeriodPrint::branchRows(*LiqActual) : QList<PeriodPrint::GridRow>();
+}
+
+PeriodPrint::GridRow frmNuevaLiquid::gridTotals() const
+{
+    if (grid)
+        return grid->model()->totals();
+    return LiqActual ? PeriodPrint::totalsRow(*LiqActual) : PeriodPrint::GridRow();
+}
+
+// The second tab's grid, for a payment that uses branches.
+void frmNuevaLiquid::buildGrid()
+{
+    delete grid;
+    grid = nullptr;
+    if (!LiqActual || !LiqActual->UsaSucurs())
+        return;
+    grid = new BranchGrid(tabSucursales, consulta_);
+    grid->prepare(LiqActual, porcentaje_, porcentaje2_);
+    grid->setCuotaHeader(cuotaHeader_);
 }
 
 PeriodPayment::Figures frmNuevaLiquid::figures() const
@@ -1121,4 +1258,214 @@ bool frmNuevaLiquid::Grabar()
     if (!Imprimiendo)
         dialogs().info(QStringLiteral("GRABACIÓN"), QStringLiteral("Liquidación grabada."));
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+PeriodSlipData frmNuevaLiquid::slipData() const
+{
+    PeriodSlipData d;
+    const std::optional<CompanyRow> company = Companies::load(company_);
+    if (!company)
+        throw DbError(3021, QStringLiteral("La empresa de la liquidación ya no existe."));
+    d.company = *company;
+    d.mes = lblMes->text();
+    d.anio = lblAnio->text();
+    d.rectificacion = cboRectif->currentText();
+    d.empleados = txtEmpleados->text();
+    d.remuneracion = txtRemun->text();
+    d.porcentaje = porcentaje_;
+    d.porcentaje2 = porcentaje2_;
+    d.aPagar05 = txtAPagar05->text();
+    d.aPagar2 = txtAPagar2->text();
+    d.subTotal = lblSubTotal->text();
+    if (LiqActual) {
+        d.pagadoRecargo = LiqActual->PagadoRecargo();
+        d.coeficiente = LiqActual->Coeficiente();
+        d.totPagar05 = LiqActual->TotPagar05();
+        d.totPagadoCuotaSindical = LiqActual->TotPagadoCuotaSindical();
+        d.usaSucurs = LiqActual->UsaSucurs();
+        d.sucursales = d.usaSucurs ? LiqActual->Sucursales().Count() : 0;
+    }
+    return d;
+}
+
+void frmNuevaLiquid::Imprimir()
+{
+    if (!LiqActual)
+        return;
+    const bool saveVisible = !cmdGrabar->isHidden();
+    bool saved = true;
+    if (saveVisible) {
+        QScopedValueRollback quiet(Imprimiendo, true);
+        saved = Grabar();
+    }
+    // An outcome of an earlier command is not this one's.
+    Mensaje.clear();
+    PrinterSurface surface([](QPrinter& printer, int) {
+        Printers::applyTo(printer);
+        printer.setDocName(QStringLiteral("Liquidación"));
+    });
+    PageWriter page(surface);
+    const bool printed = printOrReport(page, true, [&] {
+        {
+            BusyCursor busy;
+            printPeriodSlip(page, BarcodeOptions::hidden(), slipData());
+        }
+        if (LiqActual->UsaSucurs())
+            ImprimirSuc(page);
+    });
+    if (!printed)
+        return;
+    dialogs().info(QStringLiteral("INFORMACIÓN"), PeriodPrint::finalMessage(Mensaje, saveVisible, saved));
+}
+
+void frmNuevaLiquid::ImprimirSuc(PageWriter& page)
+{
+    if (!PedirMetodoEnvio || PedirMetodoEnvio() != 1)
+        return;
+    const std::optional<CompanyRow> company = Companies::load(company_);
+    if (!company)
+        throw DbError(3021, QStringLiteral("La empresa de la liquidación ya no existe."));
+    const QList<PeriodPrint::GridRow> rows = gridRows();
+
+    InformationData info;
+    info.cuit = company->cuit;
+    info.mesText = lblMes->text();
+    info.anioText = lblAnio->text();
+    info.rectifPosition = cboRectif->currentIndex();
+    info.rectifNumber = PeriodPrint::rectificationNumber(cboRectif->currentText());
+    info.rows = PeriodPrint::informationRows(rows);
+    QList<int> ids;
+    ids.reserve(rows.size());
+    for (const PeriodPrint::GridRow& r : rows)
+        ids << r.idSuc;
+    info.codigosPostales = Branches::postalCodes(ids);
+    const InformationMessage message = composeInformation(info);
+    Mancha = message.body;
+    Mensaje = sendInformation(message);
+
+    const PeriodPrint::GridRow totals = gridTotals();
+    BranchReportData report;
+    report.company = *company;
+    report.mes = lblMes->text();
+    report.anio = lblAnio->text();
+    report.rectificacion = cboRectif->currentText();
+    report.porcentaje2 = porcentaje2_;
+    report.rows = PeriodPrint::reportRows(rows);
+    report.totalEmpleados = totals.cells[2];
+    report.totalRemuneracion = totals.cells[3];
+    ImprimirSucVieja(page, report);
+    Mancha.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Branch maintenance
+
+void frmNuevaLiquid::ModificarSuc()
+{
+    QPointer<frmSucur2> records;
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data());
+    QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
+    {
+        BusyCursor busy;
+        if (grid)
+            grid->hideEditor();
+        if (area) {
+            records = ChildWindows::open<frmSucur2>(area, [] { return new frmSucur2; });
+        } else {
+            records = new frmSucur2;
+            records->setAttribute(Qt::WA_DeleteOnClose);
+            records->show();
+        }
+        records->raise();
+        records->activateWindow();
+    }
+    // The reload waits until the user leaves the branch records.
+    const auto active = [&] {
+        if (area)
+            return area->activeSubWindow() && area->activeSubWindow()->widget() == records.data();
+        return records->isActiveWindow();
+    };
+    // Once it has been the active window, leaving it (or closing it) ends the wait.
+    bool seen = false;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(50);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!records || !records->isVisible())
+            loop.quit();
+        else if (active())
+            seen = true;
+        else if (seen)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    guarded([this] { RecargarSuc(); });
+}
+
+void frmNuevaLiquid::RecargarSuc()
+{
+    if (!LiqActual)
+        return;
+    Liquidacion& l = *LiqActual;
+    if (!decideBranchMode()) {
+        // The lines of the branches no longer count in the payment.
+        ::Sucursales& lines = l.Sucursales();
+        while (lines.Count() > 0)
+            lines.Remove(1);
+        delete grid;
+        grid = nullptr;
+        Frame2P->hide();
+        cmdSucur->hide();
+        SSTab1->setCurrentIndex(0);
+        SSTab1->setTabText(1, QString());
+        for (QLineEdit* f : {txtEmpleados, txtRemun, txtAPagar05, txtAPagar2})
+            f->setReadOnly(false);
+        l.setEmpleados(0);
+        l.setRemuneraciones(Money());
+        l.setTotPagar05(Money());
+        l.setTotPagar2(Money());
+        l.setTotPagadoCuotaSindical(Money());
+        lblCalculadoCuotaSindical->setText(zero2());
+        txtAPagarCuotaSindical->setText(zero2());
+        txtRemun->setText(zero2());
+        txtEmpleados->setText(QStringLiteral("0"));
+        txtAPagar05->setText(zero2());
+        txtAPagar2->setText(zero2());
+        l.Recalcular();
+        return;
+    }
+    struct Kept {
+        int employees;
+        Money remuneration, calc05, calc2, cuota;
+    };
+    QHash<int, Kept> kept;
+    for (const auto& line : l.Sucursales())
+        kept.insert(line->IdSuc(), {line->CantEmpleados(), line->Remuneraciones(), line->TotCalc05(), line->TotCalc2(),
+                                    line->TotCuotaSindical()});
+    l.CargarSuc();
+    SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
+    for (const auto& line : l.Sucursales()) {
+        const auto found = kept.constFind(line->IdSuc());
+        if (found == kept.constEnd())
+            continue;
+        line->setCantEmpleados(found->employees);
+        line->setRemuneraciones(found->remuneration);
+        line->setTotCalc05(found->calc05);
+        line->setTotCalc2(found->calc2);
+        line->setTotPagar05(found->calc05);
+        line->setTotPagar2(found->calc2);
+        // Kept too, so that a typed cuota sindical does not silently vanish.
+        line->setTotCuotaSindical(found->cuota);
+    }
+    Frame2P->show();
+    cmdSucur->show();
+    if (grid)
+        grid->reload();
+    else
+        buildGrid();
+    l.Recalcular();
 }

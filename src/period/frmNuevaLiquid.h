@@ -1,11 +1,13 @@
 #pragma once
 #include "period/PeriodPayment.h"
+#include "period/PeriodPrint.h"
 #include "settlement/Liquidacion.h"
 #include "util/Money.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -15,6 +17,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class BranchGrid;
+class PageWriter;
+struct PeriodSlipData;
 
 // The period payment window: one month's contribution payment of the
 // current company, entered, checked and saved. It owns the settlement
@@ -39,8 +44,15 @@ public:
     QString Mancha, ManchaSub;  // the information message being composed
     int CuentaGrilla = 0;
 
-    // The loading steps, in order (throws DbError).
-    void load();
+    // The loading steps, in order (throws DbError). False when the saved
+    // payment to consult or start from is gone (the user has been told):
+    // the window is not to be shown then.
+    bool load();
+    // Copies a saved payment into the fields, the grid and the settlement.
+    void CargarDatosViejos(const Payment& saved);
+    // The header of the grid's cuota sindical column: older saves held the
+    // calculated 0.5 % there.
+    QString cuotaColumnHeader() const { return cuotaHeader_; }
     // Rebuilds the rectification list for the period shown (throws DbError).
     void CalcularRectif();
     // The consultation lock: every text box read-only, no save, no period.
@@ -54,6 +66,17 @@ public:
 
     // Set by the print command while it presses the save button.
     bool Imprimiendo = false;
+    // The print command: quiet save, slip, for branches the sending and the
+    // branch report, then the outcome.
+    void Imprimir();
+    // The sending step and the branch report (throws PrintError, DbError).
+    void ImprimirSuc(PageWriter& page);
+    // What the slip prints, from the fields (throws DbError).
+    PeriodSlipData slipData() const;
+
+    // Shows the sending dialog; the method chosen, 0 when not confirmed.
+    // The main window installs it (the dialog belongs to its layer).
+    static std::function<int()> PedirMetodoEnvio;
 
     // Controls, by their names.
     QGroupBox* SSFrame1;
@@ -67,8 +90,17 @@ public:
     QLineEdit *txtNroActa, *txtNroCuota, *txtApagarActa;
     QLabel *lblAporteCalculado05, *lblAporteCalculado2, *lblCalculadoCuotaSindical, *lblSubTotal, *lblTotal;
     QFrame* Frame2P;
-    QPushButton *cmdSucur, *cmdCancelar, *cmdGrabar, *cmdImprimir, *cmdResumen;
+    QPushButton *cmdSucur, *cmdCancelar, *cmdGrabar, *cmdImprimir, *cmdResumen, *cmdSucursales;
+
+    // "Modificar &Suc.": the branch records window, then RecargarSuc once
+    // the user leaves it.
+    void ModificarSuc();
+    // Reconciles the payment's branches with the company's active ones:
+    // kept branches keep their figures, new ones start at zero, and without
+    // any the payment falls back to the single-company layout (throws DbError).
+    void RecargarSuc();
     QWidget* tabSucursales; // second tab; the branch grid goes here
+    BranchGrid* grid = nullptr; // only while the payment uses branches
 
 protected:
     bool event(QEvent* event) override;
@@ -114,6 +146,10 @@ private:
     void cambioTotalEmpleados();
 
     PeriodPayment::Figures figures() const;
+    // The grid's rows and totals as shown (from the settlement without a grid).
+    QList<PeriodPrint::GridRow> gridRows() const;
+    PeriodPrint::GridRow gridTotals() const;
+    void buildGrid();
 
     bool loading_ = false;
     bool consulta_ = false, altaNueva_ = false, altaVieja_ = false; // the mode loaded
@@ -124,5 +160,6 @@ private:
     bool settingPeriod_ = false;
     bool tabGuard_ = false;
     int company_ = 0;
+    QString cuotaHeader_ = QStringLiteral("C. Sind.");
     double porcentaje_ = 0, porcentaje2_ = 0;
 };

@@ -381,8 +381,10 @@ void TestPeriod::consultation()
     w->txtEmpleados->setFocus();
     QTest::keyClicks(w->txtEmpleados, QStringLiteral("7"));
     QCOMPARE(w->txtEmpleados->text(), employees);
+    // The saved 0.5 % to pay stays; the calculated label reads 0,00.
+    QCOMPARE(w->lblAporteCalculado05->text(), L("0,00"));
     QTest::mouseDClick(w->lblAporteCalculado05, Qt::LeftButton);
-    QCOMPARE(w->txtAPagar05->text(), L("0,00"));
+    QCOMPARE(w->txtAPagar05->text(), L("1200,00"));
 }
 
 void TestPeriod::employeesAndRemuneration_data()
