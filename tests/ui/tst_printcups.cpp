@@ -199,8 +199,7 @@ void TestPrintCups::printerFailures()
     QFETCH(QString, failure);
     QFETCH(QString, description);
     const QString shared = qEnvironmentVariable("TALVEN_TEST_PRINTER");
-    if (shared.isEmpty())
-        QSKIP("needs the CUPS queue that test.sh starts");
+    TALVEN_NEED_PEER(!shared.isEmpty(), "the CUPS queue that test.sh starts");
     TemporaryQueue queue;
     QVERIFY(queue.made);
     Printers::setCurrent({queue.name, QString()});
@@ -254,8 +253,7 @@ void TestPrintCups::printerFailures()
 // refused when the document is submitted, and that is a print error too.
 void TestPrintCups::jobRefusedAtTheEnd()
 {
-    if (qEnvironmentVariable("TALVEN_TEST_PRINTER").isEmpty())
-        QSKIP("needs the CUPS queue that test.sh starts");
+    TALVEN_NEED_PEER(!qEnvironmentVariable("TALVEN_TEST_PRINTER").isEmpty(), "the CUPS queue that test.sh starts");
     TemporaryQueue queue;
     QVERIFY(queue.made);
     Printers::setCurrent({queue.name, QString()});
