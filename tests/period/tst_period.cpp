@@ -1,3 +1,4 @@
+#include "PeriodScene.h"
 #include "TestSupport.h"
 
 #include "RecordingDialogs.h"
@@ -145,28 +146,20 @@ private:
     // Employees and remuneration typed on the first tab.
     void declare(frmNuevaLiquid& w, const QString& employees, const QString& remuneration);
 
-    std::unique_ptr<TestSupport::AppFolderFixture> folder_;
-    std::unique_ptr<RecordingDialogs> dialogs_;
+    std::unique_ptr<PeriodScene> scene_;
+    RecordingDialogs* dialogs_ = nullptr;
 };
 
 void TestPeriod::init()
 {
-    folder_ = std::make_unique<TestSupport::AppFolderFixture>();
-    Database::open();
-    Global::ActualizarEstructura();
-    dialogs_ = std::make_unique<RecordingDialogs>();
-    Clock::setToday(QDate(2007, 6, 10));
-    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    scene_ = std::make_unique<PeriodScene>();
+    dialogs_ = &scene_->dialogs;
 }
 
 void TestPeriod::cleanup()
 {
-    dialogs_.reset();
-    folder_.reset();
-    Clock::setToday(QDate());
-    QLocale::setDefault(QLocale::c());
-    Global::EmpresaActual = 0;
-    Global::NombreEmpresaActual.clear();
+    dialogs_ = nullptr;
+    scene_.reset();
 }
 
 std::unique_ptr<frmNuevaLiquid> TestPeriod::open(std::unique_ptr<frmNuevaLiquid> w)

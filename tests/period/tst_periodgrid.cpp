@@ -1,3 +1,4 @@
+#include "PeriodScene.h"
 #include "TestSupport.h"
 
 #include "RecordingDialogs.h"
@@ -67,30 +68,23 @@ private:
     void click(int row, int column);
     void type(const QString& keys);
 
-    std::unique_ptr<TestSupport::AppFolderFixture> folder_;
-    std::unique_ptr<RecordingDialogs> dialogs_;
+    std::unique_ptr<PeriodScene> scene_;
+    RecordingDialogs* dialogs_ = nullptr;
     frmNuevaLiquid* w_ = nullptr;
     int company_ = 0;
 };
 
 void TestPeriodGrid::init()
 {
-    folder_ = std::make_unique<TestSupport::AppFolderFixture>();
-    Database::open();
-    Global::ActualizarEstructura();
-    dialogs_ = std::make_unique<RecordingDialogs>();
-    Clock::setToday(QDate(2007, 6, 10));
-    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    scene_ = std::make_unique<PeriodScene>();
+    dialogs_ = &scene_->dialogs;
 }
 
 void TestPeriodGrid::cleanup()
 {
     w_ = nullptr;
-    dialogs_.reset();
-    folder_.reset();
-    Clock::setToday(QDate());
-    QLocale::setDefault(QLocale::c());
-    Global::EmpresaActual = 0;
+    dialogs_ = nullptr;
+    scene_.reset();
 }
 
 std::unique_ptr<frmNuevaLiquid> TestPeriodGrid::openWithBranches(int branches, bool consult, int id)

@@ -1,3 +1,4 @@
+#include "PeriodScene.h"
 #include "TestSupport.h"
 
 #include "RecordingDialogs.h"
@@ -102,27 +103,20 @@ private slots:
 private:
     std::unique_ptr<frmNuevaLiquid> open(int company, int id, bool consult);
 
-    std::unique_ptr<TestSupport::AppFolderFixture> folder_;
-    std::unique_ptr<RecordingDialogs> dialogs_;
+    std::unique_ptr<PeriodScene> scene_;
+    RecordingDialogs* dialogs_ = nullptr;
 };
 
 void TestPeriodLoad::init()
 {
-    folder_ = std::make_unique<TestSupport::AppFolderFixture>();
-    Database::open();
-    Global::ActualizarEstructura();
-    dialogs_ = std::make_unique<RecordingDialogs>();
-    Clock::setToday(QDate(2007, 6, 10));
-    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    scene_ = std::make_unique<PeriodScene>();
+    dialogs_ = &scene_->dialogs;
 }
 
 void TestPeriodLoad::cleanup()
 {
-    dialogs_.reset();
-    folder_.reset();
-    Clock::setToday(QDate());
-    QLocale::setDefault(QLocale::c());
-    Global::EmpresaActual = 0;
+    dialogs_ = nullptr;
+    scene_.reset();
 }
 
 std::unique_ptr<frmNuevaLiquid> TestPeriodLoad::open(int company, int id, bool consult)

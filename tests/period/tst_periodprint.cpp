@@ -1,3 +1,4 @@
+#include "PeriodScene.h"
 #include "TestSupport.h"
 
 #include "RecordingDialogs.h"
@@ -115,19 +116,15 @@ private:
     void declare(frmNuevaLiquid& w, int employees, const char* remuneration);
 
     QString queue_;
-    std::unique_ptr<TestSupport::AppFolderFixture> folder_;
-    std::unique_ptr<RecordingDialogs> dialogs_;
+    std::unique_ptr<PeriodScene> scene_;
+    RecordingDialogs* dialogs_ = nullptr;
     KeptMessages mail_;
 };
 
 void TestPeriodPrint::init()
 {
-    folder_ = std::make_unique<TestSupport::AppFolderFixture>();
-    Database::open();
-    Global::ActualizarEstructura();
-    dialogs_ = std::make_unique<RecordingDialogs>();
-    Clock::setToday(QDate(2007, 6, 10));
-    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    scene_ = std::make_unique<PeriodScene>();
+    dialogs_ = &scene_->dialogs;
     setMailSession(&mail_);
     mail_.sent.clear();
     Global::SetCorreoTalven(QStringLiteral("aportes@talven.org.ar"));
@@ -142,11 +139,8 @@ void TestPeriodPrint::cleanup()
     frmNuevaLiquid::PedirMetodoEnvio = {};
     setMailSession(nullptr);
     Printers::resetToDefault();
-    dialogs_.reset();
-    folder_.reset();
-    Clock::setToday(QDate());
-    QLocale::setDefault(QLocale::c());
-    Global::EmpresaActual = 0;
+    dialogs_ = nullptr;
+    scene_.reset();
 }
 
 std::unique_ptr<frmNuevaLiquid> TestPeriodPrint::open(int company, bool consult, int id)
