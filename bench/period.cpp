@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +30,8 @@
 #include <functional>
 #include <vector>
 
+#include "Timing.h"
+
 namespace {
 
 // Messages are not shown: the save's confirmation would wait for a person.
@@ -41,30 +42,6 @@ public:
     QString input(const QString&, const QString&, const QString&, const QPoint&) override { return {}; }
     QString openFile(const QString&, const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double timeUs(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1000.0;
-}
-
-std::pair<double, double> beside(int runs, const std::function<void()>& work, const std::function<void()>& floor)
-{
-    std::vector<double> a, b;
-    for (int i = 0; i < runs; ++i) {
-        a.push_back(timeUs(work));
-        b.push_back(timeUs(floor));
-    }
-    return {median(a), median(b)};
-}
 
 // Every text the window shows, to count what a keystroke changes.
 QStringList texts(const QWidget* w)

@@ -10,7 +10,6 @@
 #include "data/ReferenceLists.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QSqlQuery>
@@ -21,33 +20,9 @@
 #include <functional>
 #include <vector>
 
+#include "Timing.h"
+
 namespace {
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double timeUs(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1000.0;
-}
-
-// Medians of the work and of its floor, run in turns so that a busy machine
-// weighs on both alike.
-std::pair<double, double> beside(int runs, const std::function<void()>& work, const std::function<void()>& floor)
-{
-    std::vector<double> a, b;
-    for (int i = 0; i < runs; ++i) {
-        a.push_back(timeUs(work));
-        b.push_back(timeUs(floor));
-    }
-    return {median(a), median(b)};
-}
 
 void drain(const QString& sql, const QVariantList& values = {})
 {
