@@ -26,12 +26,6 @@ QString workingName()
     return QString::fromUtf8(Installation::DatabaseFile);
 }
 
-// The engine's copy while it is being written, in the folder it goes to.
-QString copyingName()
-{
-    return u'.' + workingName() + QStringLiteral(".copiando");
-}
-
 QString previousName()
 {
     return workingName() + QStringLiteral(".anterior");
@@ -261,9 +255,10 @@ void DatabaseMaintenance::removeLeftovers()
 void DatabaseMaintenance::removeLeftovers(const QString& folder)
 {
     const QDir dir(folder);
-    for (const QString& name : {copyingName(), QString::fromLatin1(Installation::CompactionFile),
-                                u'.' + previousName() + QStringLiteral(".copiando")})
-        removeTemporary(dir.filePath(name));
+    for (const QString& path : {FileCopy::temporaryFor(dir.filePath(workingName())),
+                                dir.filePath(QString::fromLatin1(Installation::CompactionFile)),
+                                FileCopy::temporaryFor(dir.filePath(previousName()))})
+        removeTemporary(path);
 }
 
 void DatabaseMaintenance::reopenIfPresent()
@@ -289,8 +284,7 @@ bool DatabaseMaintenance::copyTo(const QString& target)
 
     // The engine's snapshot needs no closed connection: it stays open.
     const QString working = Database::filePath();
-    const QString temporary = targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
-                              QStringLiteral(".copiando");
+    const QString temporary = FileCopy::temporaryFor(targetInfo.absoluteFilePath());
     std::optional<Problem> failure;
     {
         FileConnection source(working, false);
@@ -369,7 +363,7 @@ void DatabaseMaintenance::restoreFrom(const QString& chosen)
     }
     // The bytes to put in place are copied first and checked where they
     // lie; the chosen file's own permission bits do not travel with them.
-    const QString temporary = AppFolder::file(copyingName());
+    const QString temporary = FileCopy::temporaryFor(AppFolder::file(workingName()));
     std::error_code copied = FileCopy::createEmpty(temporary, FileCopy::permissionsReplacing(working));
     if (!copied)
         copied = FileCopy::copyContents(chosen, temporary);

@@ -31,10 +31,15 @@ std::error_code syncPath(const QString& path, bool directory)
 
 namespace FileCopy {
 
-std::error_code copyAtomically(const QString& source, const QString& target)
+QString temporaryFor(const QString& target)
 {
     const QFileInfo info(target);
-    const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".copiando");
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".copiando");
+}
+
+std::error_code copyAtomically(const QString& source, const QString& target)
+{
+    const QString temporary = temporaryFor(target);
     namespace fs = std::filesystem;
     std::error_code error;
     fs::copy_file(fs::path(QFile::encodeName(source).constData()), fs::path(QFile::encodeName(temporary).constData()),

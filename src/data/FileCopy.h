@@ -4,6 +4,10 @@
 
 namespace FileCopy {
 
+// The temporary name a copy to target is written under until it is complete
+// (beside target, hidden); start-up and each command remove such leftovers.
+QString temporaryFor(const QString& target);
+
 // Copies source to target through a temporary file in the target's folder,
 // flushed to disk and then renamed over the target: a failure never leaves
 // a half-written target, and the temporary file is removed.

@@ -622,8 +622,8 @@ void frmNuevaLiquid::LockearTodo()
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->setReadOnly(true);
     cmdGrabar->hide();
-    if (auto* branchMaintenance = findChild<QPushButton*>(QStringLiteral("cmdSucursales")))
-        branchMaintenance->hide();
+    if (cmdSucursales)
+        cmdSucursales->hide();
     SSFrame1->setEnabled(false);
 }
 
