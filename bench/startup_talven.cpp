@@ -5,11 +5,13 @@
 #include "app/ApplicationSetup.h"
 #include "app/Startup.h"
 #include "app/frmPadre.h"
+#include "ui/FontWarmUp.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    FontWarmUp::start();
     QApplication app(argc, argv);
     prepareApplication(app);
     if (argc > 1)

@@ -4,7 +4,7 @@
 PAQUETES_PROGRAMA=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
-  libzint-dev libcurl4-openssl-dev qtkeychain-qt6-dev libcups2-dev
+  libzint-dev libcurl4-openssl-dev qtkeychain-qt6-dev libcups2-dev libfontconfig-dev
   fonts-liberation
 )
 

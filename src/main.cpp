@@ -5,10 +5,12 @@
 #include "app/Startup.h"
 #include "app/MailWindows.h"
 #include "app/frmPadre.h"
+#include "ui/FontWarmUp.h"
 #include "ui/QtUserDialogs.h"
 
 int main(int argc, char** argv)
 {
+    FontWarmUp::start();
     GuardedApplication app(argc, argv);
     prepareApplication(app);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -21,23 +21,28 @@ QString frmTapa::pictureFileFor(int screenWidth)
 void frmTapa::loadPicture(int screenWidth)
 {
     file_ = AppFolder::file(pictureFileFor(screenWidth));
+    source_ = QImage();
     picture_ = QPixmap();
     decodedFor_ = QSize();
+    // Decoded on a helper thread while the rest of the main window is built;
+    // the first paint takes the result. The file has no extension: the
+    // reader tries JPEG, the format shipped, and otherwise tells it from
+    // the content.
+    decoding_ = std::async(std::launch::async, [file = file_] { return QImageReader(file, "jpeg").read(); });
     update();
 }
 
 const QPixmap& frmTapa::picture() const
 {
     // Stretched once to the shown size, so that painting only copies pixels.
+    if (decoding_.valid())
+        source_ = decoding_.get();
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (file_.isEmpty() || pixels.isEmpty() || pixels == decodedFor_)
         return picture_;
     decodedFor_ = pixels;
-    // No extension: the reader tells the format from the content.
-    QImageReader reader(file_);
-    reader.setDecideFormatFromContent(true);
-    const QImage source = reader.read();
+    const QImage& source = source_;
     if (source.isNull()) {
         picture_ = QPixmap();
         return picture_;

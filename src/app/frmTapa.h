@@ -1,6 +1,8 @@
 #pragma once
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <future>
 
 // The cover: one picture stretched over the main window's client area.
 class frmTapa : public QWidget {
@@ -22,6 +24,8 @@ protected:
 
 private:
     QString file_;
+    mutable std::future<QImage> decoding_; // the file being read, until the first paint takes it
+    mutable QImage source_;                // the picture as read
     mutable QPixmap picture_;
     mutable QSize decodedFor_; // the size picture_ was made for, empty when none
 };
