@@ -8,7 +8,6 @@
 #include "base/UserDialogs.h"
 #include "app/frmPadre.h"
 #include "ui/FirstPaint.h"
-#include "ui/FontWarmUp.h"
 #include "ui/frmSelImpr.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
@@ -33,7 +32,6 @@ std::unique_ptr<frmPadre> Startup::run()
     DatabaseMaintenance::removeLeftovers();
     steps_ << QStringLiteral("reloj de arena");
 
-    FontWarmUp::wait();
     auto window = std::make_unique<frmPadre>();
     if (Database::fileExists()) {
         Global::BaseAusente = false;

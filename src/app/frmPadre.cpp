@@ -24,6 +24,7 @@
 #include "ui/frmSelImpr.h"
 #include "period/frmNuevaLiquid.h"
 #include "app/frmTapa.h"
+#include "ui/FontWarmUp.h"
 #include "send/Correo.h"
 #include "app/frmCuentaCorreo.h"
 #include "app/frmMetodoEnvio.h"
@@ -162,6 +163,8 @@ void frmPadre::buildMenu()
 
 void frmPadre::load()
 {
+    // Showing measures the menu's text: the font configuration must be read.
+    FontWarmUp::wait();
     // Fill the screen even where no window manager honours "maximised".
     if (const QScreen* screen = this->screen())
         setGeometry(screen->availableGeometry());
