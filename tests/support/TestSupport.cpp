@@ -41,6 +41,11 @@ public:
         fail(title);
         return {};
     }
+    QString chooseFolder(const QString& title, const QString&) override
+    {
+        fail(title);
+        return {};
+    }
 };
 
 } // namespace
