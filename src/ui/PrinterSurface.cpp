@@ -27,7 +27,21 @@ void PrinterSurface::setUpPage(QPrinter& printer, bool file)
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setColorMode(QPrinter::GrayScale);
     if (file)
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer.setPageMargins(fileMargins(), QPageLayout::Millimeter);
+}
+
+QMarginsF PrinterSurface::fileMargins()
+{
+    const QString name = Printers::source().defaultName();
+    if (name.isEmpty() || Printers::isPdfFile({name, QString()}))
+        return {};
+    QPrinter probe(QPrinter::PrinterResolution);
+    probe.setPrinterName(name);
+    if (probe.outputFormat() != QPrinter::NativeFormat || probe.printerName() != name)
+        return {};
+    probe.setPageSize(QPageSize(QPageSize::A4));
+    probe.setPageOrientation(QPageLayout::Portrait);
+    return probe.pageLayout().margins(QPageLayout::Millimeter);
 }
 
 PrinterSurface::~PrinterSurface()

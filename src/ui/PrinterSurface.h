@@ -1,6 +1,7 @@
 #pragma once
 #include "print/PageSurface.h"
 
+#include <QMarginsF>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <functional>
@@ -37,8 +38,12 @@ public:
     void fillDots(const QRect& dots) override;
 
     // The slips' page set-up: A4 portrait, 300 dpi, grey scale; a file (a
-    // PDF) is the whole sheet, without a printer's margins.
+    // PDF) gets the margins of fileMargins().
     static void setUpPage(QPrinter& printer, bool file);
+    // A file is the sheet the system's default printer would print: the
+    // forms are placed from the printable area's corner, so its margins
+    // (none without a printer) place them on the file's page.
+    static QMarginsF fileMargins();
 
     int documents() const { return documents_; }
     // A document that failed to start or to reach its printer.
