@@ -202,6 +202,9 @@ std::function<void()> TestPrintPdf::prepare(const QString& form)
         w->save();
         return [w] { QTest::mouseClick(w->cmdImprimir, Qt::LeftButton); };
     }
+    // The period's original saved before: the new payment is its first rectification.
+    if (form == QStringLiteral("rectification slip"))
+        TestSupport::addPayment(company, 5, 2007, 0, 1);
     // 41 branches: the report's second page holds the last one.
     for (int code = 1; code <= (branches ? 41 : 0); ++code)
         Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
@@ -235,6 +238,8 @@ void TestPrintPdf::formsAsFiles_data()
     QTest::addColumn<QStringList>("names"); // in the order printed; empty: the category list's pages
     QTest::addColumn<bool>("slip");
     QTest::newRow("period slip") << "period slip" << QStringList{Cuit + QStringLiteral(" 2007-05 Periodo.pdf")} << true;
+    QTest::newRow("rectification slip") << "rectification slip"
+                                        << QStringList{Cuit + QStringLiteral(" 2007-05 Periodo Rectificativa 1.pdf")} << true;
     QTest::newRow("branch report") << "branch report"
                                    << QStringList{Cuit + QStringLiteral(" 2007-05 Periodo.pdf"),
                                                   Cuit + QStringLiteral(" 2007-05 Detalle Sucursales 1 de 2.pdf"),
