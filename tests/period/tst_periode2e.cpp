@@ -234,7 +234,7 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     const int slipJob = jobs[jobs.size() - 2];
     const int reportJob = jobs.last();
     QVERIFY(!jobsBefore.contains(slipJob));
-    const QString slipPdf = TestSupport::waitForPdf(QStringLiteral("-job_%1.pdf").arg(slipJob), 60);
+    const QString slipPdf = TestSupport::waitForPdf(QStringLiteral("-job_%1.pdf").arg(slipJob), 60, printedFrom);
     QVERIFY2(!slipPdf.isEmpty(), qPrintable(TestSupport::cupsPdfFolder()));
     QVERIFY(QFileInfo(slipPdf).lastModified() >= printedFrom);
 

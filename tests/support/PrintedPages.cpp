@@ -1,10 +1,12 @@
 #include "PrintedPages.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -90,8 +92,29 @@ QString barcodes(const QString& pdf, int page, int top, int height)
 
 int jobsOf(const QString& queue)
 {
+    return int(jobIds(queue).size());
+}
+
+QList<int> jobIds(const QString& queue)
+{
     const QString listed = output(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
-    return int(listed.split(u'\n', Qt::SkipEmptyParts).size());
+    const QRegularExpression job(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)), QRegularExpression::MultilineOption);
+    QList<int> ids;
+    auto it = job.globalMatch(listed);
+    while (it.hasNext())
+        ids << it.next().captured(1).toInt();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void discardOutputs(const QString& queue, int from, const QDateTime& since)
+{
+    const QList<int> ids = jobIds(queue);
+    for (qsizetype i = from; i < ids.size(); ++i) {
+        const QString written = TestSupport::waitForPdf(QStringLiteral("-job_%1.pdf").arg(ids[i]), 60, since);
+        if (!written.isEmpty())
+            QFile::remove(written);
+    }
 }
 
 QString lastReceived()

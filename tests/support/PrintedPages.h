@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -27,6 +28,11 @@ QString barcodes(const QString& pdf, int page, int top, int height);
 
 // Jobs the CUPS queue has had, finished or not (lpstat).
 int jobsOf(const QString& queue);
+// Their numbers, in order.
+QList<int> jobIds(const QString& queue);
+// Removes the files cups-pdf writes for the queue's jobs after the first
+// `from` ones, once written (not before since): the jobs of a test leave nothing behind.
+void discardOutputs(const QString& queue, int from, const QDateTime& since);
 // The document the queue received for its last job, kept in the private
 // daemon's spool; empty when there is none.
 QString lastReceived();

@@ -23,6 +23,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <functional>
 #include <memory>
@@ -265,6 +266,8 @@ void TestPrintPdf::formsAsFiles()
 
     // Printed through the queue: one job a document.
     const int jobs = PrintedPages::jobsOf(queue_);
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    const auto discard = qScopeGuard([&] { PrintedPages::discardOutputs(queue_, jobs, since); });
     print();
     QCOMPARE(PrintedPages::jobsOf(queue_), jobs + names.size());
     const QStringList printed = PrintedPages::lastReceived(int(names.size()));
@@ -458,6 +461,9 @@ void TestPrintPdf::previewPrintsThePage()
 {
     TALVEN_NEED_PEER(useQueue(), "the CUPS queue that test.sh starts");
     const std::function<void()> print = prepare(QStringLiteral("acts slip"));
+    const int before = PrintedPages::jobsOf(queue_);
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    const auto discard = qScopeGuard([&] { PrintedPages::discardOutputs(queue_, before, since); });
     print();
     const QString direct = PrintedPages::lastReceived();
     const int jobs = PrintedPages::jobsOf(queue_);
