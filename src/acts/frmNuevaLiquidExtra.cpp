@@ -1,6 +1,7 @@
 #include "acts/frmNuevaLiquidExtra.h"
 
 #include "base/BusyCursor.h"
+#include "base/Clock.h"
 #include "base/Installation.h"
 #include "base/UserDialogs.h"
 #include "data/Companies.h"
@@ -13,7 +14,7 @@
 #include "ui/ChildWindows.h"
 #include "ui/Fields.h"
 #include "ui/NumericFields.h"
-#include "ui/PrinterSurface.h"
+#include "ui/PrintOutput.h"
 #include "ui/Printers.h"
 #include "ui/WindowGuard.h"
 #include "ui/Widgets.h"
@@ -589,6 +590,20 @@ bool frmNuevaLiquidExtra::save()
 
 void frmNuevaLiquidExtra::print()
 {
+    ActsSlipData slip;
+    const int copies = cboCopias->currentIndex() + 1;
+    // An acts payment has no period: its files carry the month printed.
+    const auto fileName = [&slip](int document) {
+        QString name = QStringLiteral("%1 %2 Actas %3 Cuota %4")
+                           .arg(slip.company.cuit, Clock::today().toString(QStringLiteral("yyyy-MM")),
+                                slip.nroActa.trimmed().rightJustified(6, u'0'), slip.nroCuota.trimmed());
+        if (document > 0)
+            name += QStringLiteral(" Copia %1").arg(document + 1);
+        return name;
+    };
+    PrintOutput output(QString(), fileName);
+    if (!output.start())
+        return;
     BusyCursor busy;
     const bool saving = !cmdGrabar->isHidden();
     bool saved = false;
@@ -597,20 +612,14 @@ void frmNuevaLiquidExtra::print()
         saved = save();
         quiet_ = false;
     }
-    ActsSlipData slip;
     slip.nroActa = txtNroActa->text();
     slip.nroCuota = txtNroCuota->text();
     slip.aPagarActa = txtApagarActa->text();
     slip.pagadoRecargo = txtPagadoRecargo->text();
     slip.coef = txtCoef->text();
-    const int copies = cboCopias->currentIndex() + 1;
-    const QString title = QStringLiteral("Pago Actas %1-%2").arg(slip.nroActa, slip.nroCuota);
-    PrinterSurface surface([&title](QPrinter& printer, int) {
-        Printers::applyTo(printer);
-        printer.setDocName(title);
-    });
-    PageWriter page(surface);
-    const bool printed = printOrReport(page, false, [&] {
+    output.setDocName(QStringLiteral("Pago Actas %1-%2").arg(slip.nroActa, slip.nroCuota));
+    PageWriter page(output.surface());
+    const PrintOutcome outcome = printOutcome(page, false, [&] {
         try {
             const std::optional<CompanyRow> company = Companies::load(company_);
             if (!company)
@@ -626,8 +635,12 @@ void frmNuevaLiquidExtra::print()
     if (txtNroActa->text().isEmpty() && slip.nroActa == QStringLiteral("0"))
         txtNroActa->setText(slip.nroActa);
     busy.release();
-    if (!printed)
+    if (outcome == PrintOutcome::Failed)
         return;
+    if (outcome == PrintOutcome::Cancelled) {
+        dialogs().info(QStringLiteral("INFORMACIÓN"), cancelledMessage(saving, saved));
+        return;
+    }
     QString message;
     if (!saving)
         message = QStringLiteral("Liquidación impresa.");
@@ -635,5 +648,7 @@ void frmNuevaLiquidExtra::print()
         message = QStringLiteral("Liquidación impresa y grabada.\rActualice la Información de su Empresa ante algún cambio. Gracias");
     else
         message = QStringLiteral("Liquidación impresa.\rLa liquidación no quedó grabada.");
+    if (output.toPdf())
+        message += u'\r' + output.folderLine();
     dialogs().info(QStringLiteral("INFORMACIÓN"), message);
 }

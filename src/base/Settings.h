@@ -8,6 +8,8 @@ namespace Settings {
 inline constexpr char PrinterKey[] = "IMPRESORA";
 inline constexpr char DriverKey[] = "DRIVERIMP";
 inline constexpr char MailKey[] = "CORREO";
+// "1": each printed document is shown in a preview first.
+inline constexpr char PreviewKey[] = "VISTAPREVIA";
 
 QString read(const QString& key);
 void write(const QString& key, const QString& value);

@@ -27,6 +27,14 @@ public:
     // extension added to a typed name that has none.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter,
                              const QString& initialName, const QString& defaultSuffix = QString()) = 0;
+    // Folder dialog starting at folder; the empty text when cancelled (as
+    // it is where no folder dialog can be shown).
+    virtual QString chooseFolder(const QString& title, const QString& folder)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(folder);
+        return {};
+    }
 
     void info(const QString& title, const QString& text) { message(MessageIcon::Information, title, text); }
     // A plain message: no icon, the application's title.

@@ -8,7 +8,9 @@
 #include "data/ReferenceLists.h"
 #include "print/CategoryList.h"
 #include "print/PageSurface.h"
-#include "ui/PrinterSurface.h"
+#include "ui/PrintOutput.h"
+#include "print/PrintError.h"
+#include "base/UserDialogs.h"
 #include "print/PageWriter.h"
 
 #include <QEvent>
@@ -87,8 +89,14 @@ bool frmImpRubros::eventFilter(QObject* watched, QEvent* event)
 
 void frmImpRubros::Imprimir()
 {
-    BusyCursor busy;
     QList<Category> rows;
+    PrintOutput output(QStringLiteral("Listado de Códigos de Rubros"), [&rows](int document) {
+        return QStringLiteral("Rubros %1 de %2").arg(document + 1).arg(categoryPages(int(rows.size())));
+    });
+    // Without a folder nothing is printed; the dialog stays for another try.
+    if (!output.start())
+        return;
+    BusyCursor busy;
     const bool read = guarded([&] { rows = ReferenceLists::categoriesForList(!byDescription); },
                               [&busy](const DbError& e) {
                                   busy.release();
@@ -96,16 +104,30 @@ void frmImpRubros::Imprimir()
                               });
     if (!read)
         return;
-    PrinterSurface surface([](QPrinter& printer, int) {
-        Printers::applyTo(printer);
-        printer.setDocName(QStringLiteral("Listado de Códigos de Rubros"));
-    });
-    PageWriter page(surface);
+    PageWriter page(output.surface());
     try {
         printCategories(page, rows);
+    } catch (const PrintCancelled&) {
+        page.endAfterError();
+        busy.release();
+        dialogs().info(QStringLiteral("INFORMACIÓN"), QString::fromUtf8(PrintCancelledText));
+        return;
+    } catch (const PrintError& e) {
+        page.endAfterError();
+        busy.release();
+        // A file that could not be written is said: no other message would tell.
+        if (output.toPdf())
+            showPrintError(false, e.number(), e.description());
+        hide();
+        return;
     } catch (const std::exception&) {
         // A failure ends the document being printed and stops the list.
         page.endAfterError();
+        hide();
+        return;
     }
+    busy.release();
     hide();
+    if (output.toPdf())
+        dialogs().info(QStringLiteral("INFORMACIÓN"), output.folderLine());
 }

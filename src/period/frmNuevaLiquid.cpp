@@ -24,7 +24,7 @@
 #include "ui/ChildWindows.h"
 #include "ui/Fields.h"
 #include "ui/NumericFields.h"
-#include "ui/PrinterSurface.h"
+#include "ui/PrintOutput.h"
 #include "ui/Printers.h"
 #include "ui/WindowGuard.h"
 #include "ui/Widgets.h"
@@ -1295,6 +1295,23 @@ void frmNuevaLiquid::Imprimir()
 {
     if (!LiqActual)
         return;
+    // Files named so a person finds them: CUIT, period, what the page is.
+    const auto fileName = [this](int document) {
+        const std::optional<CompanyRow> company = Companies::load(company_);
+        if (!company)
+            throw DbError(3021, QStringLiteral("La empresa de la liquidación ya no existe."));
+        const QString base = QStringLiteral("%1 %2-%3 ").arg(company->cuit, lblAnio->text(), lblMes->text());
+        if (document == 0) {
+            const int rectification = PeriodPrint::rectificationNumber(cboRectif->currentText());
+            return base + (rectification > 0 ? QStringLiteral("Periodo Rectificativa %1").arg(rectification)
+                                             : QStringLiteral("Periodo"));
+        }
+        // The documents after the slip are the report's pages.
+        return base + QStringLiteral("Detalle Sucursales %1 de %2").arg(document).arg(RecPages(int(gridRows().size())));
+    };
+    PrintOutput output(QStringLiteral("Liquidación"), fileName);
+    if (!output.start())
+        return;
     const bool saveVisible = !cmdGrabar->isHidden();
     bool saved = true;
     if (saveVisible) {
@@ -1303,12 +1320,8 @@ void frmNuevaLiquid::Imprimir()
     }
     // An outcome of an earlier command is not this one's.
     Mensaje.clear();
-    PrinterSurface surface([](QPrinter& printer, int) {
-        Printers::applyTo(printer);
-        printer.setDocName(QStringLiteral("Liquidación"));
-    });
-    PageWriter page(surface);
-    const bool printed = printOrReport(page, true, [&] {
+    PageWriter page(output.surface());
+    const PrintOutcome outcome = printOutcome(page, true, [&] {
         {
             BusyCursor busy;
             printPeriodSlip(page, BarcodeOptions::hidden(), slipData());
@@ -1316,9 +1329,16 @@ void frmNuevaLiquid::Imprimir()
         if (LiqActual->UsaSucurs())
             ImprimirSuc(page);
     });
-    if (!printed)
+    if (outcome == PrintOutcome::Failed)
         return;
-    dialogs().info(QStringLiteral("INFORMACIÓN"), PeriodPrint::finalMessage(Mensaje, saveVisible, saved));
+    if (outcome == PrintOutcome::Cancelled) {
+        dialogs().info(QStringLiteral("INFORMACIÓN"), Mensaje + cancelledMessage(saveVisible, saved));
+        return;
+    }
+    QString message = PeriodPrint::finalMessage(Mensaje, saveVisible, saved);
+    if (output.toPdf())
+        message += u'\r' + output.folderLine();
+    dialogs().info(QStringLiteral("INFORMACIÓN"), message);
 }
 
 void frmNuevaLiquid::ImprimirSuc(PageWriter& page)

@@ -8,10 +8,15 @@ namespace {
 constexpr int RowsPerPage = 53;
 }
 
+int categoryPages(int rows)
+{
+    return (rows + RowsPerPage - 1) / RowsPerPage;
+}
+
 void printCategories(PageWriter& p, const QList<CategoryRow>& rows)
 {
     const int n = int(rows.size());
-    const int pages = (n + RowsPerPage - 1) / RowsPerPage;
+    const int pages = categoryPages(n);
     for (int page = 1; page <= pages; ++page) {
         p.surface().beginDocument();
         p.imageNatural(5, 15, QImage(QString::fromLatin1(Installation::LogoResource)));

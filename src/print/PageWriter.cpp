@@ -103,5 +103,7 @@ void PageWriter::endAfterError()
         surface_.endDocument();
     } catch (const PrintError&) {
         // The failure that stopped the printing is the one the user is told.
+    } catch (const PrintCancelled&) {
+        // A preview of the page so far, cancelled: nothing comes out.
     }
 }

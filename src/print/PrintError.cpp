@@ -23,11 +23,28 @@ Money printedAmount(const QString& text)
 
 bool printOrReport(PageWriter& page, bool periodWindow, const std::function<void()>& print)
 {
+    switch (printOutcome(page, periodWindow, print)) {
+    case PrintOutcome::Printed:
+        return true;
+    case PrintOutcome::Cancelled:
+        dialogs().info(QStringLiteral("INFORMACIÓN"), QString::fromUtf8(PrintCancelledText));
+        return false;
+    case PrintOutcome::Failed:
+        break;
+    }
+    return false;
+}
+
+PrintOutcome printOutcome(PageWriter& page, bool periodWindow, const std::function<void()>& print)
+{
     int number = 0;
     QString description;
     try {
         print();
-        return true;
+        return PrintOutcome::Printed;
+    } catch (const PrintCancelled&) {
+        page.endAfterError();
+        return PrintOutcome::Cancelled;
     } catch (const PrintError& e) {
         number = e.number();
         description = e.description();
@@ -37,5 +54,13 @@ bool printOrReport(PageWriter& page, bool periodWindow, const std::function<void
     }
     page.endAfterError();
     showPrintError(periodWindow, number, description);
-    return false;
+    return PrintOutcome::Failed;
+}
+
+QString cancelledMessage(bool saveVisible, bool saved)
+{
+    const QString text = QString::fromUtf8(PrintCancelledText);
+    if (!saveVisible)
+        return text;
+    return text + (saved ? QStringLiteral("\rLa liquidación quedó grabada.") : QStringLiteral("\rLa liquidación no quedó grabada."));
 }

@@ -19,6 +19,16 @@ private:
     QString description_;
 };
 
+// The user stopped the print command (a preview or a question cancelled):
+// nothing more is printed or sent.
+class PrintCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "print cancelled"; }
+};
+
+// What the print command's message says when it was cancelled.
+inline constexpr char PrintCancelledText[] = "Impresión cancelada.";
+
 class Money;
 class PageWriter;
 
@@ -33,5 +43,15 @@ void showPrintError(bool periodWindow, int number, const QString& description);
 // A print command's printing. When it fails (a print or data error), the
 // document being printed is ended, so what was printed so far comes out, the
 // print error message is shown and false is returned: the command confirms
-// "impresa" only after true.
+// "impresa" only after true. A cancelled command says "Impresión cancelada."
+// and returns false.
 bool printOrReport(PageWriter& page, bool periodWindow, const std::function<void()>& print);
+
+// The same, telling a cancelled command apart and leaving its message to the
+// caller (an error is reported as above).
+enum class PrintOutcome { Printed, Failed, Cancelled };
+PrintOutcome printOutcome(PageWriter& page, bool periodWindow, const std::function<void()>& print);
+
+// A payment window's message for a cancelled print command: the save that
+// the command did before printing is said, never hidden.
+QString cancelledMessage(bool saveVisible, bool saved);

@@ -18,6 +18,32 @@ constexpr double MmPerInch = 25.4;
 
 PrinterSurface::PrinterSurface(std::function<void(QPrinter&, int)> configure) : configure_(std::move(configure)) {}
 
+PrinterSurface::PrinterSurface(QPrinter& onto) : device_(&onto), external_(true) {}
+
+void PrinterSurface::setUpPage(QPrinter& printer, bool file)
+{
+    printer.setResolution(Resolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setColorMode(QPrinter::GrayScale);
+    if (file)
+        printer.setPageMargins(fileMargins(), QPageLayout::Millimeter);
+}
+
+QMarginsF PrinterSurface::fileMargins()
+{
+    const QString name = Printers::source().defaultName();
+    if (name.isEmpty() || Printers::isPdfFile({name, QString()}))
+        return {};
+    QPrinter probe(QPrinter::PrinterResolution);
+    probe.setPrinterName(name);
+    if (probe.outputFormat() != QPrinter::NativeFormat || probe.printerName() != name)
+        return {};
+    probe.setPageSize(QPageSize(QPageSize::A4));
+    probe.setPageOrientation(QPageLayout::Portrait);
+    return probe.pageLayout().margins(QPageLayout::Millimeter);
+}
+
 PrinterSurface::~PrinterSurface()
 {
     if (painter_)
@@ -34,7 +60,17 @@ void PrinterSurface::beginDocument()
 {
     if (painter_)
         return;
+    if (external_) {
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(device_)) {
+            painter_.reset();
+            fail(QStringLiteral("No se pudo iniciar la vista previa."));
+        }
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        return;
+    }
     printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
+    device_ = printer_.get();
     queue_.clear();
     spool_.reset();
     if (configure_)
@@ -60,15 +96,13 @@ void PrinterSurface::beginDocument()
         printer_->setOutputFileName(spool_->fileName());
         queue_ = queue;
     }
-    printer_->setResolution(Resolution);
-    printer_->setPageSize(QPageSize(QPageSize::A4));
-    printer_->setPageOrientation(QPageLayout::Portrait);
-    printer_->setColorMode(QPrinter::GrayScale);
+    setUpPage(*printer_, queue_.isEmpty());
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
+    if (!painter_->begin(device_)) {
         painter_.reset();
         const QString where = queue_.isEmpty() ? printer_->outputFileName() : queue_;
         printer_.reset();
+        device_ = nullptr;
         spool_.reset();
         queue_.clear();
         fail(QStringLiteral("No se pudo iniciar el documento en \"%1\".").arg(where));
@@ -82,7 +116,13 @@ void PrinterSurface::endDocument()
         return;
     const bool ended = painter_->end();
     painter_.reset();
+    if (external_) {
+        // Someone else's printer: nothing to submit.
+        ++documents_;
+        return;
+    }
     const std::unique_ptr<QPrinter> printer = std::move(printer_);
+    device_ = nullptr;
     const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
     const QString queue = std::exchange(queue_, QString());
     if (!ended)
@@ -107,12 +147,12 @@ void PrinterSurface::endDocument()
 
 int PrinterSurface::dpiX() const
 {
-    return printer_ ? printer_->logicalDpiX() : Resolution;
+    return device_ ? device_->logicalDpiX() : Resolution;
 }
 
 int PrinterSurface::dpiY() const
 {
-    return printer_ ? printer_->logicalDpiY() : Resolution;
+    return device_ ? device_->logicalDpiY() : Resolution;
 }
 
 double PrinterSurface::dotsPerMmX() const
@@ -128,13 +168,13 @@ double PrinterSurface::dotsPerMmY() const
 double PrinterSurface::textWidth(const QString& text, const QFont& font)
 {
     beginDocument();
-    return QFontMetricsF(font, printer_.get()).horizontalAdvance(text) / dotsPerMmX();
+    return QFontMetricsF(font, device_).horizontalAdvance(text) / dotsPerMmX();
 }
 
 double PrinterSurface::lineHeight(const QFont& font)
 {
     beginDocument();
-    return QFontMetricsF(font, printer_.get()).height() / dotsPerMmY();
+    return QFontMetricsF(font, device_).height() / dotsPerMmY();
 }
 
 void PrinterSurface::text(double x, double y, const QString& text, const QFont& font)
@@ -144,7 +184,7 @@ void PrinterSurface::text(double x, double y, const QString& text, const QFont& 
         return;
     painter_->setFont(font);
     painter_->setPen(Qt::black);
-    const QFontMetricsF metrics(font, printer_.get());
+    const QFontMetricsF metrics(font, device_);
     painter_->drawText(QPointF(x * dotsPerMmX(), y * dotsPerMmY() + metrics.ascent()), text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "print/PageSurface.h"
 
+#include <QMarginsF>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <functional>
@@ -19,6 +20,9 @@ public:
     // its title); the page set-up is the slips': A4 portrait, 300 dpi,
     // grey scale.
     explicit PrinterSurface(std::function<void(QPrinter&, int document)> configure = {});
+    // Paints on a printer someone else owns and ends (a preview's): no job,
+    // no file; its page set-up is left as it is.
+    explicit PrinterSurface(QPrinter& onto);
     // A document still open is dropped, not sent.
     ~PrinterSurface() override;
 
@@ -33,6 +37,14 @@ public:
     void image(double x, double y, double width, double height, const QImage& picture) override;
     void fillDots(const QRect& dots) override;
 
+    // The slips' page set-up: A4 portrait, 300 dpi, grey scale; a file (a
+    // PDF) gets the margins of fileMargins().
+    static void setUpPage(QPrinter& printer, bool file);
+    // A file is the sheet the system's default printer would print: the
+    // forms are placed from the printable area's corner, so its margins
+    // (none without a printer) place them on the file's page.
+    static QMarginsF fileMargins();
+
     int documents() const { return documents_; }
     // A document that failed to start or to reach its printer.
     bool failed() const { return failed_; }
@@ -44,6 +56,8 @@ private:
 
     std::function<void(QPrinter&, int)> configure_;
     std::unique_ptr<QPrinter> printer_;
+    QPrinter* device_ = nullptr;           // printer_, or the printer painted on
+    bool external_ = false;                // device_ is someone else's
     std::unique_ptr<QPainter> painter_;
     QString queue_;                        // the job's queue; empty for file output
     std::unique_ptr<QTemporaryFile> spool_; // the job's document until it is submitted

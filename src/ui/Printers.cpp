@@ -1,5 +1,7 @@
 #include "ui/Printers.h"
 
+#include "base/Settings.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <optional>
@@ -38,6 +40,16 @@ void setSource(PrinterSource* replacement)
     chosen.reset();
 }
 
+PrinterEntry pdfFile()
+{
+    return PrinterEntry{QString::fromUtf8(PdfFileName), QString()};
+}
+
+bool isPdfFile(const PrinterEntry& printer)
+{
+    return printer.deviceName == QString::fromUtf8(PdfFileName);
+}
+
 PrinterEntry current()
 {
     if (chosen)
@@ -61,9 +73,19 @@ void resetToDefault()
 
 void applyTo(QPrinter& printer)
 {
-    const QString name = current().deviceName;
-    if (!name.isEmpty())
-        printer.setPrinterName(name);
+    const PrinterEntry chosenPrinter = current();
+    if (!chosenPrinter.deviceName.isEmpty() && !isPdfFile(chosenPrinter))
+        printer.setPrinterName(chosenPrinter.deviceName);
+}
+
+bool previewOn()
+{
+    return Settings::read(QString::fromLatin1(Settings::PreviewKey)) == QStringLiteral("1");
+}
+
+void setPreviewOn(bool on)
+{
+    Settings::write(QString::fromLatin1(Settings::PreviewKey), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace Printers

@@ -27,12 +27,22 @@ public:
 // The current printer that every printed form uses.
 namespace Printers {
 
+// The entry after the installed printers that writes PDF files instead of
+// jobs (a CUPS queue name has no blanks, so it cannot be a queue's).
+inline constexpr char PdfFileName[] = "Archivo PDF";
+PrinterEntry pdfFile();
+bool isPdfFile(const PrinterEntry& printer);
+
 PrinterSource& source();
 void setSource(PrinterSource* replacement); // nullptr: the system's printers
 
 PrinterEntry current();                  // the system default until chosen
 void setCurrent(const PrinterEntry& printer);
 void resetToDefault();
-void applyTo(QPrinter& printer);         // directs a QPrinter to the current printer
+void applyTo(QPrinter& printer);         // directs a QPrinter to the current printer (not the PDF entry)
+
+// The stored choice of a preview before each printed document.
+bool previewOn();
+void setPreviewOn(bool on);
 
 } // namespace Printers

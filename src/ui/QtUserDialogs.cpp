@@ -100,3 +100,18 @@ QString QtUserDialogs::openFile(const QString& title, const QString& folder, con
         return {};
     return QDir::toNativeSeparators(box.selectedFiles().first());
 }
+
+QString QtUserDialogs::chooseFolder(const QString& title, const QString& folder)
+{
+    QFileDialog box(owner(), title, folder);
+    box.setFileMode(QFileDialog::Directory);
+    box.setOption(QFileDialog::ShowDirsOnly);
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
+    box.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    box.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    box.setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(box.selectedFiles().first());
+}

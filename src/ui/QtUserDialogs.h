@@ -10,4 +10,5 @@ public:
                   const QPoint& position) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter,
                      const QString& initialName, const QString& defaultSuffix = QString()) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
 };

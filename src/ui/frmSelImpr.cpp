@@ -6,6 +6,7 @@
 #include "base/Settings.h"
 #include "base/UserDialogs.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,6 +27,9 @@ frmSelImpr::frmSelImpr(QWidget* parent)
     cboImpr = new QComboBox(this);
     cboImpr->setObjectName(QStringLiteral("cboImpr"));
     cboImpr->setEditable(false);
+    chkVistaPrevia = new QCheckBox(QStringLiteral("Mostrar vista previa antes de imprimir"), this);
+    chkVistaPrevia->setObjectName(QStringLiteral("chkVistaPrevia"));
+    chkVistaPrevia->setChecked(Printers::previewOn());
     cmdGrabar = Widgets::button(this, QStringLiteral("&Aceptar"), "cmdGrabar");
     cmdGrabar->setDefault(true);
     cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
@@ -33,6 +37,7 @@ frmSelImpr::frmSelImpr(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(cboImpr);
+    layout->addWidget(chkVistaPrevia);
     layout->addLayout(Widgets::buttonRow({cmdGrabar, cmdCancelar}));
     setMinimumWidth(380);
 
@@ -53,11 +58,17 @@ void frmSelImpr::CargarImpresoras()
 {
     cboImpr->clear();
     const QString currentName = Printers::current().deviceName;
-    for (const PrinterEntry& printer : Printers::source().installed()) {
+    const QList<PrinterEntry> installed = Printers::source().installed();
+    for (const PrinterEntry& printer : installed) {
         cboImpr->addItem(printer.deviceName);
         if (printer.deviceName == currentName)
             cboImpr->setCurrentIndex(cboImpr->count() - 1);
     }
+    cboImpr->addItem(QString::fromUtf8(Printers::PdfFileName));
+    if (Printers::isPdfFile(Printers::current()))
+        cboImpr->setCurrentIndex(cboImpr->count() - 1);
+    else if (installed.isEmpty())
+        cboImpr->setCurrentIndex(-1); // without a printer, files only when chosen on purpose
 }
 
 void frmSelImpr::aceptar()
@@ -71,7 +82,16 @@ void frmSelImpr::aceptar()
         RunControl::endRun();
         return;
     }
+    Printers::setPreviewOn(chkVistaPrevia->isChecked());
     const QString selected = cboImpr->currentText();
+    if (selected == QString::fromUtf8(Printers::PdfFileName)) {
+        const PrinterEntry file = Printers::pdfFile();
+        Printers::setCurrent(file);
+        Settings::write(QString::fromLatin1(Settings::PrinterKey), file.deviceName);
+        Settings::write(QString::fromLatin1(Settings::DriverKey), file.driverName);
+        done(QDialog::Accepted);
+        return;
+    }
     for (const PrinterEntry& printer : Printers::source().installed()) {
         if (printer.deviceName == selected) {
             Printers::setCurrent(printer);
@@ -112,6 +132,10 @@ void VerificarImpresora(QWidget* parent)
         if (RunControl::endRequested())
             return;
         stored = Settings::read(key);
+    }
+    if (stored == QString::fromUtf8(Printers::PdfFileName)) {
+        Printers::setCurrent(Printers::pdfFile());
+        return;
     }
     for (const PrinterEntry& printer : Printers::source().installed())
         if (printer.deviceName == stored)

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/CancelDialog.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -16,6 +17,7 @@ public:
 
     QLabel* Label1;
     QComboBox* cboImpr;
+    QCheckBox* chkVistaPrevia;
     QPushButton* cmdGrabar;
     QPushButton* cmdCancelar;
 

@@ -7,6 +7,7 @@
 #include "ui/frmSelImpr.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -41,6 +42,8 @@ private slots:
     void storedQueueGoneFallsBackSilently();
     void noPrinterEndsTheRun();
     void menuDialogCancelKeepsChoice();
+    void pdfFileAndPreviewStored_data();
+    void pdfFileAndPreviewStored();
 };
 
 void TestPrinter::init()
@@ -156,7 +159,8 @@ void TestPrinter::menuDialogCancelKeepsChoice()
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Selección de Impresora"));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Seleccione la Impresora en la cual saldrá la impresión"));
         QVERIFY(!dialog.cmdCancelar->isHidden());
-        QCOMPARE(dialog.cboImpr->count(), 2);
+        QCOMPARE(dialog.cboImpr->count(), 3); // the two queues, then the files
+        QCOMPARE(dialog.cboImpr->itemText(2), QStringLiteral("Archivo PDF"));
         QCOMPARE(dialog.cboImpr->currentText(), QStringLiteral("Cola A"));
         dialog.cboImpr->setCurrentIndex(1);
         QTest::mouseClick(dialog.cmdCancelar, Qt::LeftButton);
@@ -172,6 +176,43 @@ void TestPrinter::menuDialogCancelKeepsChoice()
     QCOMPARE(Printers::current().deviceName, QStringLiteral("Cola B"));
     QCOMPARE(Settings::read(QStringLiteral("IMPRESORA")), QStringLiteral("Cola B"));
     QCOMPARE(Settings::read(QStringLiteral("DRIVERIMP")), QStringLiteral("Marca B"));
+}
+
+void TestPrinter::pdfFileAndPreviewStored_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Aceptar") << true;
+    QTest::newRow("Cancelar") << false;
+}
+
+// "Archivo PDF" and the preview box are kept like a queue: in the settings,
+// and chosen again at the next start; cancelled, nothing changes.
+void TestPrinter::pdfFileAndPreviewStored()
+{
+    QFETCH(bool, accept);
+    FixedPrinters one;
+    one.list = {{QStringLiteral("Cola A"), QStringLiteral("Marca A")}};
+    one.defaultPrinter = QStringLiteral("Cola A");
+    Printers::setSource(&one);
+    Settings::write(QStringLiteral("IMPRESORA"), QStringLiteral("Cola A"));
+    {
+        frmSelImpr dialog;
+        QCOMPARE(dialog.chkVistaPrevia->text(), QStringLiteral("Mostrar vista previa antes de imprimir"));
+        QVERIFY(!dialog.chkVistaPrevia->isChecked()); // off until asked for
+        dialog.cboImpr->setCurrentIndex(dialog.cboImpr->findText(QStringLiteral("Archivo PDF")));
+        dialog.chkVistaPrevia->setChecked(true);
+        QTest::mouseClick(accept ? dialog.cmdGrabar : dialog.cmdCancelar, Qt::LeftButton);
+    }
+    QCOMPARE(Settings::read(QStringLiteral("IMPRESORA")), accept ? QStringLiteral("Archivo PDF") : QStringLiteral("Cola A"));
+    QCOMPARE(Settings::read(QStringLiteral("VISTAPREVIA")), accept ? QStringLiteral("1") : QString());
+    QCOMPARE(Printers::previewOn(), accept);
+    Printers::resetToDefault();
+    Global::VerificarImpresora();
+    QCOMPARE(Printers::isPdfFile(Printers::current()), accept);
+    // The dialog shows the stored choice.
+    frmSelImpr again;
+    QCOMPARE(again.cboImpr->currentText(), accept ? QStringLiteral("Archivo PDF") : QStringLiteral("Cola A"));
+    QCOMPARE(again.chkVistaPrevia->isChecked(), accept);
 }
 
 TALVEN_TEST_MAIN(TestPrinter)

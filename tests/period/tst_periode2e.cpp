@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "PrintedPages.h"
 #include "RecordingDialogs.h"
 #include "app/frmMetodoEnvio.h"
 #include "base/Clock.h"
@@ -25,11 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include <arpa/inet.h>
 #include <cups/cups.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -78,45 +75,6 @@ int checkDigit(const QString& digits)
         sum += digits[digits.size() - 1 - i].digitValue() * (i % 2 == 0 ? 3 : 1);
     return (10 - sum % 10) % 10;
 }
-
-// aiosmtpd sink on loopback that keeps every message's bytes.
-class SmtpSink {
-public:
-    SmtpSink()
-    {
-        // A free loopback port, asked of the system.
-        const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port = ntohs(address.sin_port);
-        if (probe >= 0)
-            ::close(probe);
-        server.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(TALVEN_SOURCE_DIR "/tests/send/smtp_sink.py"), folder.path(), QString::number(port)});
-        QByteArray said;
-        while (!said.contains("listo") && server.waitForReadyRead(10000))
-            said += server.readAllStandardOutput();
-        up = said.contains("listo");
-    }
-    ~SmtpSink()
-    {
-        server.kill();
-        server.waitForFinished(3000);
-    }
-    QByteArray message() const
-    {
-        QFile f(folder.filePath(QStringLiteral("0001.eml")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    quint16 port = 0;
-    bool up = false;
-    QTemporaryDir folder;
-    QProcess server;
-};
 
 } // namespace
 
@@ -276,7 +234,7 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     const int slipJob = jobs[jobs.size() - 2];
     const int reportJob = jobs.last();
     QVERIFY(!jobsBefore.contains(slipJob));
-    const QString slipPdf = TestSupport::waitForPdf(QStringLiteral("-job_%1.pdf").arg(slipJob), 60);
+    const QString slipPdf = TestSupport::waitForPdf(QStringLiteral("-job_%1.pdf").arg(slipJob), 60, printedFrom);
     QVERIFY2(!slipPdf.isEmpty(), qPrintable(TestSupport::cupsPdfFolder()));
     QVERIFY(QFileInfo(slipPdf).lastModified() >= printedFrom);
 

@@ -48,3 +48,9 @@ QString RecordingDialogs::openFile(const QString& title, const QString& folder, 
     record(call);
     return nextAnswer().toString();
 }
+
+QString RecordingDialogs::chooseFolder(const QString& title, const QString& folder)
+{
+    record(Call{QStringLiteral("folder"), MessageIcon::Question, title, QString(), folder, {}});
+    return nextAnswer().toString();
+}

@@ -11,7 +11,7 @@
 class RecordingDialogs : public UserDialogs {
 public:
     struct Call {
-        QString kind; // "message", "question", "input", "openFile"
+        QString kind; // "message", "question", "input", "openFile", "folder"
         MessageIcon icon = MessageIcon::Information;
         QString title;
         QString text;
@@ -34,6 +34,8 @@ public:
                   const QPoint& position) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter,
                      const QString& initialName, const QString& defaultSuffix = QString()) override;
+    // Logged as "folder" with the proposed folder in defaultText.
+    QString chooseFolder(const QString& title, const QString& folder) override;
 
 private:
     QVariant nextAnswer();

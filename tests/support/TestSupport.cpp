@@ -41,6 +41,11 @@ public:
         fail(title);
         return {};
     }
+    QString chooseFolder(const QString& title, const QString&) override
+    {
+        fail(title);
+        return {};
+    }
 };
 
 } // namespace
@@ -150,13 +155,13 @@ QString cupsPdfFolder()
     return QString::fromLocal8Bit(user ? user->pw_dir : "/root") + QStringLiteral("/PDF");
 }
 
-QString waitForPdf(const QString& part, int seconds)
+QString waitForPdf(const QString& part, int seconds, const QDateTime& since)
 {
     for (int i = 0; i < seconds * 10; ++i) {
         QDirIterator it(cupsPdfFolder(), {QStringLiteral("*.pdf")}, QDir::Files);
         while (it.hasNext()) {
             const QString file = it.next();
-            if (QFileInfo(file).fileName().contains(part)) {
+            if (QFileInfo(file).fileName().contains(part) && (!since.isValid() || QFileInfo(file).lastModified() >= since)) {
                 // Wait until cups-pdf has finished writing it.
                 const qint64 size = QFileInfo(file).size();
                 QTest::qWait(300);

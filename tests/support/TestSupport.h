@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,8 +67,9 @@ private:
 // The folder where cups-pdf writes the jobs of this user.
 QString cupsPdfFolder();
 // The PDF whose file name contains part, once cups-pdf has finished writing
-// it; empty after the wait.
-QString waitForPdf(const QString& part, int seconds);
+// it; empty after the wait. With since, older files (a job of the same
+// number from another daemon's run) are not taken.
+QString waitForPdf(const QString& part, int seconds, const QDateTime& since = QDateTime());
 
 // For tests that need a real peer (the CUPS queue, a private mount, ...):
 // under test.sh, which sets TALVEN_PEERS_REQUIRED, a missing peer fails the

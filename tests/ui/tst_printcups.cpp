@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "PrintedPages.h"
 #include "RecordingDialogs.h"
 #include "ui/Printers.h"
 #include "print/BarcodeOptions.h"
@@ -24,28 +25,6 @@
 namespace {
 
 
-
-struct Word {
-    QString text;
-    double xMm, yMm;
-};
-
-QList<Word> wordsOf(const QString& pdf)
-{
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    run.waitForFinished(30000);
-    const QString html = QString::fromUtf8(run.readAllStandardOutput());
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-    QList<Word> words;
-    auto it = word.globalMatch(html);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        words << Word{m.captured(3), m.captured(1).toDouble() * 25.4 / 72.0, m.captured(2).toDouble() * 25.4 / 72.0};
-    }
-    return words;
-}
 
 bool run(const QString& program, const QStringList& arguments)
 {
@@ -156,7 +135,7 @@ void TestPrintCups::slipThroughTheQueue()
     const QString spool = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/spool");
     const QFileInfoList received = QDir(spool).entryInfoList({QStringLiteral("d*-001")}, QDir::Files, QDir::Time);
     QVERIFY2(!received.isEmpty(), qPrintable(spool));
-    const QList<Word> words = wordsOf(received.first().absoluteFilePath());
+    const QList<PrintedPages::Word> words = PrintedPages::words(received.first().absoluteFilePath());
     struct Anchor {
         QString text;
         double x, y;
@@ -166,13 +145,7 @@ void TestPrintCups::slipThroughTheQueue()
                                    {QStringLiteral("MONTO"), 105, 211, 1},     {QStringLiteral("DUPLICADO"), 160, 250, 0},
                                    {digits, 70, 250, 1},                      {QStringLiteral("Declaro"), 10, 263, 0}};
     for (const Anchor& a : anchors) {
-        int seen = 0;
-        const Word* found = nullptr;
-        for (const Word& w : words)
-            if (w.text == a.text && seen++ == a.occurrence) {
-                found = &w;
-                break;
-            }
+        const PrintedPages::Word* found = PrintedPages::find(words, a.text, a.occurrence);
         QVERIFY2(found, qPrintable(a.text));
         const double x = found->xMm - printable.left();
         const double y = found->yMm - printable.top();
