@@ -10,4 +10,6 @@ public:
                   const QPoint& position) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter,
                      const QString& initialName, const QString& defaultSuffix = QString()) override;
+    QString saveFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& initialName, const QString& defaultSuffix = QString()) override;
 };

@@ -48,3 +48,12 @@ QString RecordingDialogs::openFile(const QString& title, const QString& folder, 
     record(call);
     return nextAnswer().toString();
 }
+
+QString RecordingDialogs::saveFile(const QString& title, const QString& folder, const QString& filter,
+                                   const QString& initialName, const QString& defaultSuffix)
+{
+    Call call{QStringLiteral("saveFile"), MessageIcon::Question, title, filter + u'|' + initialName, folder, {}};
+    call.suffix = defaultSuffix;
+    record(call);
+    return nextAnswer().toString();
+}

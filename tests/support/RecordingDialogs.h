@@ -11,14 +11,14 @@
 class RecordingDialogs : public UserDialogs {
 public:
     struct Call {
-        QString kind; // "message", "question", "input", "openFile"
+        QString kind; // "message", "question", "input", "openFile", "saveFile"
         MessageIcon icon = MessageIcon::Information;
         QString title;
         QString text;
-        QString defaultText; // input: the proposed answer; openFile: the folder
+        QString defaultText; // input: the proposed answer; openFile, saveFile: the folder
         QPoint position;
         DefaultAnswer preset = DefaultAnswer::Yes; // question: the default button
-        QString suffix = {}; // openFile: the default extension
+        QString suffix = {}; // openFile, saveFile: the default extension
     };
 
     RecordingDialogs();  // installs itself
@@ -33,6 +33,8 @@ public:
     QString input(const QString& title, const QString& prompt, const QString& defaultText,
                   const QPoint& position) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& initialName, const QString& defaultSuffix = QString()) override;
+    QString saveFile(const QString& title, const QString& folder, const QString& filter,
                      const QString& initialName, const QString& defaultSuffix = QString()) override;
 
 private:
