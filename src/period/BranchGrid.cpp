@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -64,7 +65,16 @@ void BranchGridModel::refresh()
         reload(liquidacion_);
         return;
     }
-    const auto update = [this](int row, PeriodPrint::GridRow& shown, const PeriodPrint::GridRow& fresh) {
+    // One notice per run of changed rows: a keystroke reports its row and
+    // the totals, a whole file of figures one span.
+    int top = -1, bottom = -1, left = 8, right = -1;
+    const auto flush = [&] {
+        if (top >= 0)
+            emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole});
+        top = bottom = right = -1;
+        left = 8;
+    };
+    const auto update = [&](int row, PeriodPrint::GridRow& shown, const PeriodPrint::GridRow& fresh) {
         int first = -1, last = -1;
         for (int c = 0; c < 8; ++c)
             if (shown.cells[c] != fresh.cells[c]) {
@@ -74,8 +84,15 @@ void BranchGridModel::refresh()
                 last = c;
             }
         shown.idSuc = fresh.idSuc;
-        if (first >= 0)
-            emit dataChanged(index(row, first), index(row, last), {Qt::DisplayRole});
+        if (first < 0)
+            return;
+        if (top >= 0 && row != bottom + 1)
+            flush();
+        if (top < 0)
+            top = row;
+        bottom = row;
+        left = std::min(left, first);
+        right = std::max(right, last);
     };
     int r = 0;
     for (const auto& line : lines) {
@@ -87,6 +104,7 @@ void BranchGridModel::refresh()
         ++r;
     }
     update(r, totals_, PeriodPrint::totalsRow(*liquidacion_));
+    flush();
 }
 
 QString BranchGridModel::cell(int row, int column) const

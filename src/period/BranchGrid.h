@@ -15,7 +15,8 @@ class QWidget;
 
 // The branch grid's texts as a table over the settlement's branch lines:
 // one row per branch, then "Totales". A refresh reports only the cells whose
-// text changed, so a keystroke redraws only what it changed.
+// text changed, so a keystroke redraws only what it changed; a run of
+// changed rows is reported at once.
 class BranchGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -9,7 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <vector>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,9 +20,10 @@ QString money(Money m)
     return m.format(QStringLiteral("0.00"));
 }
 
-QString sucursalText(const Sucursal& s)
+// As the grid's "Sucursal" column shows it.
+QString sucursalText(const QString& domicilio, const QString& localidad)
 {
-    return s.Domicilio() + QStringLiteral(" - ") + s.Localidad();
+    return domicilio + QStringLiteral(" - ") + localidad;
 }
 
 } // namespace
@@ -34,6 +36,8 @@ BranchImportPlan plan(const BranchFiguresRead& file, Liquidacion& liquidacion)
     out.file = file;
     ::Sucursales& lines = liquidacion.Sucursales();
     QHash<qint64, int> byCode; // code -> position
+    byCode.reserve(lines.Count());
+    out.matched.reserve(file.lines.size());
     for (int p = lines.Count(); p >= 1; --p) {
         bool ok = false;
         const qint64 code = lines.Item(p)->Suc().trimmed().toLongLong(&ok);
@@ -52,14 +56,15 @@ BranchImportPlan plan(const BranchFiguresRead& file, Liquidacion& liquidacion)
         out.matched << BranchImportPlan::Match{*found,
                                                l.line,
                                                s.Suc().trimmed(),
-                                               sucursalText(s),
+                                               s.Domicilio(),
+                                               s.Localidad(),
                                                {s.CantEmpleados(), s.Remuneraciones(), s.TotCuotaSindical()},
                                                {l.empleados, l.remuneracion, l.cuota}};
     }
     for (int p = 1; p <= lines.Count(); ++p)
         if (!named[p]) {
             const Sucursal& s = *lines.Item(p);
-            out.unmentioned << BranchImportPlan::Untouched{p, s.Suc().trimmed(), sucursalText(s)};
+            out.unmentioned << BranchImportPlan::Untouched{p, s.Suc().trimmed(), s.Domicilio(), s.Localidad()};
         }
     return out;
 }
@@ -84,6 +89,123 @@ void apply(const BranchImportPlan& plan, Liquidacion& liquidacion)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The plan as a two-level list, its texts made only for the rows shown: a
+// file of thousands of lines opens at once.
+class PlanModel : public QAbstractItemModel {
+public:
+    PlanModel(const BranchImportPlan& plan, QObject* parent) : QAbstractItemModel(parent), plan_(plan)
+    {
+        const auto add = [this](Kind kind, qsizetype count, const QString& caption) {
+            if (count > 0)
+                groups_.push_back({kind, int(count), caption.arg(count)});
+        };
+        add(Matched, plan_.matched.size(), QStringLiteral("Sucursales que se actualizarán (%1)"));
+        add(Unknown, plan_.unknown.size(), QStringLiteral("Códigos que no son sucursales de la liquidación (%1)"));
+        add(Bad, plan_.file.bad.size(), QStringLiteral("Líneas que no se pueden leer (%1)"));
+        add(Repeated, plan_.file.repeated.size(), QStringLiteral("Líneas repetidas (%1)"));
+        add(Unmentioned, plan_.unmentioned.size(), QStringLiteral("Sucursales que el archivo no menciona (%1)"));
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (!hasIndex(row, column, parent))
+            return {};
+        // Group rows carry 0; an entry carries its group's number plus one.
+        return createIndex(row, column, parent.isValid() ? quintptr(parent.row() + 1) : quintptr(0));
+    }
+    QModelIndex parent(const QModelIndex& child) const override
+    {
+        if (!child.isValid() || child.internalId() == 0)
+            return {};
+        return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        if (!parent.isValid())
+            return int(groups_.size());
+        if (parent.internalId() != 0 || parent.column() != 0)
+            return 0;
+        return groups_[parent.row()].count;
+    }
+    int columnCount(const QModelIndex& = {}) const override { return 7; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList headers{QStringLiteral("Línea"),     QStringLiteral("Código"),
+                                         QStringLiteral("Sucursal"),  QStringLiteral("Empleados"),
+                                         QStringLiteral("Remunerac."), QStringLiteral("C. Sind."),
+                                         QStringLiteral("Observación")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+            return headers[section];
+        return {};
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (index.internalId() == 0)
+            return role == Qt::DisplayRole && index.column() == 0 ? QVariant(groups_[index.row()].caption) : QVariant();
+        if (role == Qt::TextAlignmentRole)
+            return index.column() >= 3 && index.column() <= 5 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                                                : QVariant();
+        if (role != Qt::DisplayRole)
+            return {};
+        const QStringList texts = entry(groups_[index.internalId() - 1].kind, index.row());
+        return texts.value(index.column());
+    }
+
+private:
+    enum Kind { Matched, Unknown, Bad, Repeated, Unmentioned };
+    struct Group {
+        Kind kind;
+        int count;
+        QString caption;
+    };
+
+    QStringList entry(Kind kind, int row) const
+    {
+        switch (kind) {
+        case Matched: {
+            const BranchImportPlan::Match& m = plan_.matched[row];
+            const QString before =
+                m.now == m.imported ? QStringLiteral("sin cambios")
+                                    : QStringLiteral("antes %1 / %2 / %3")
+                                          .arg(QString::number(m.now.empleados), money(m.now.remuneracion),
+                                               money(m.now.cuota));
+            return {QString::number(m.line), m.code, sucursalText(m.domicilio, m.localidad),
+                    QString::number(m.imported.empleados),
+                    money(m.imported.remuneracion), money(m.imported.cuota), before};
+        }
+        case Unknown: {
+            const BranchImportPlan::Unknown& u = plan_.unknown[row];
+            return {QString::number(u.line), QString::number(u.code), {}, {}, {}, {},
+                    QStringLiteral("no es una sucursal de esta liquidación; se ignora")};
+        }
+        case Bad: {
+            const BranchFigureProblem& b = plan_.file.bad[row];
+            return {QString::number(b.line), {}, {}, {}, {}, {}, b.reason};
+        }
+        case Repeated: {
+            const BranchFigureRepeat& r = plan_.file.repeated[row];
+            return {QString::number(r.line), QString::number(r.code), {}, {}, {}, {},
+                    QStringLiteral("código repetido; vale la línea %1").arg(r.keptLine)};
+        }
+        case Unmentioned: {
+            const BranchImportPlan::Untouched& u = plan_.unmentioned[row];
+            return {{}, u.code, sucursalText(u.domicilio, u.localidad), {}, {}, {},
+                    QStringLiteral("el archivo no la menciona; conserva sus cifras")};
+        }
+        }
+        return {};
+    }
+
+    const BranchImportPlan plan_; // shares the lists of the caller's plan
+    std::vector<Group> groups_;
+};
+
+} // namespace
+
 BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QString& fileName, QWidget* parent)
     : CancelDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -104,67 +226,26 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
                  file.header ? QStringLiteral("con encabezado") : QStringLiteral("sin encabezado"), file.encoding)
             .arg(plan.matched.size()));
 
-    lvwDetalle = new QTreeWidget(this);
+    lvwDetalle = new QTreeView(this);
     lvwDetalle->setObjectName(QStringLiteral("lvwDetalle"));
-    lvwDetalle->setColumnCount(7);
-    lvwDetalle->setHeaderLabels({QStringLiteral("Línea"), QStringLiteral("Código"), QStringLiteral("Sucursal"),
-                                 QStringLiteral("Empleados"), QStringLiteral("Remunerac."), QStringLiteral("C. Sind."),
-                                 QStringLiteral("Observación")});
-    lvwDetalle->setRootIsDecorated(true);
     lvwDetalle->setUniformRowHeights(true);
-
-    const auto group = [this](const QString& caption, QList<QTreeWidgetItem*> children) {
-        if (children.isEmpty())
-            return;
-        auto* top = new QTreeWidgetItem(lvwDetalle, {caption.arg(children.size())});
-        top->setFirstColumnSpanned(true);
-        top->addChildren(children);
-        top->setExpanded(true);
-    };
-    const auto item = [](const QStringList& texts) {
-        auto* i = new QTreeWidgetItem(texts);
-        for (int c = 3; c <= 5; ++c)
-            i->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        return i;
-    };
-
-    QList<QTreeWidgetItem*> children;
-    for (const BranchImportPlan::Match& m : plan.matched) {
-        const QString before = m.now == m.imported
-                                   ? QStringLiteral("sin cambios")
-                                   : QStringLiteral("antes %1 / %2 / %3")
-                                         .arg(QString::number(m.now.empleados), money(m.now.remuneracion), money(m.now.cuota));
-        children << item({QString::number(m.line), m.code, m.sucursal, QString::number(m.imported.empleados),
-                          money(m.imported.remuneracion), money(m.imported.cuota), before});
+    lvwDetalle->setModel(new PlanModel(plan, lvwDetalle));
+    QAbstractItemModel* model = lvwDetalle->model();
+    for (int g = 0; g < model->rowCount(); ++g) {
+        lvwDetalle->setFirstColumnSpanned(g, {}, true);
+        lvwDetalle->expand(model->index(g, 0));
     }
-    group(QStringLiteral("Sucursales que se actualizarán (%1)"), children);
-
-    children.clear();
-    for (const BranchImportPlan::Unknown& u : plan.unknown)
-        children << item({QString::number(u.line), QString::number(u.code), QString(), QString(), QString(), QString(),
-                          QStringLiteral("no es una sucursal de esta liquidación; se ignora")});
-    group(QStringLiteral("Códigos que no son sucursales de la liquidación (%1)"), children);
-
-    children.clear();
-    for (const BranchFigureProblem& b : file.bad)
-        children << item({QString::number(b.line), QString(), QString(), QString(), QString(), QString(), b.reason});
-    group(QStringLiteral("Líneas que no se pueden leer (%1)"), children);
-
-    children.clear();
-    for (const BranchFigureRepeat& r : file.repeated)
-        children << item({QString::number(r.line), QString::number(r.code), QString(), QString(), QString(), QString(),
-                          QStringLiteral("código repetido; vale la línea %1").arg(r.keptLine)});
-    group(QStringLiteral("Líneas repetidas (%1)"), children);
-
-    children.clear();
-    for (const BranchImportPlan::Untouched& u : plan.unmentioned)
-        children << item({QString(), u.code, u.sucursal, QString(), QString(), QString(),
-                          QStringLiteral("el archivo no la menciona; conserva sus cifras")});
-    group(QStringLiteral("Sucursales que el archivo no menciona (%1)"), children);
-
-    lvwDetalle->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Widths from the texts' form, not from every row.
+    const QFontMetrics metrics(lvwDetalle->font());
+    const int widths[6] = {metrics.horizontalAdvance(QStringLiteral("000000")) + 30,
+                           metrics.horizontalAdvance(QStringLiteral("0000000")) + 10,
+                           metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMMMMMMM")),
+                           metrics.horizontalAdvance(QStringLiteral("Empleados")) + 10,
+                           metrics.horizontalAdvance(QStringLiteral("000000000,00")) + 10,
+                           metrics.horizontalAdvance(QStringLiteral("000000,00")) + 10};
     for (int c = 0; c < 6; ++c)
-        lvwDetalle->resizeColumnToContents(c);
+        lvwDetalle->header()->resizeSection(c, widths[c]);
+    lvwDetalle->header()->setStretchLastSection(true);
 
     cmdAplicar = Widgets::button(this, QStringLiteral("Aplicar"), "cmdAplicar");
     cmdCancelar = Widgets::button(this, QStringLiteral("Cancelar"), "cmdCancelar");
@@ -174,7 +255,7 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
     layout->addWidget(lblResumen);
     layout->addWidget(lvwDetalle, 1);
     layout->addLayout(Widgets::buttonRow({cmdAplicar, cmdCancelar}));
-    resize(820, 480);
+    resize(900, 480);
 
     setCancelButton(cmdCancelar);
     connect(cmdAplicar, &QPushButton::clicked, this, &QDialog::accept);

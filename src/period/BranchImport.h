@@ -9,7 +9,7 @@
 class Liquidacion;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 // Branch figures from a payroll file, set against the branch lines of a
 // period payment: what would change, and what would not and why.
@@ -22,7 +22,7 @@ struct BranchImportPlan {
     struct Match {
         int position = 0; // the branch line, from 1 (the grid row)
         int line = 0;     // the file's line
-        QString code, sucursal;
+        QString code, domicilio, localidad;
         Figures now, imported;
     };
     struct Unknown {
@@ -31,7 +31,7 @@ struct BranchImportPlan {
     };
     struct Untouched {
         int position = 0;
-        QString code, sucursal;
+        QString code, domicilio, localidad;
     };
 
     BranchFiguresRead file;
@@ -59,7 +59,9 @@ public:
     BranchImportDialog(const BranchImportPlan& plan, const QString& fileName, QWidget* parent = nullptr);
 
     QLabel* lblResumen;
-    QTreeWidget* lvwDetalle;
+    // Groups (what will change, unknown codes, unreadable lines, repeated
+    // lines, branches not named), each entry a row under its group.
+    QTreeView* lvwDetalle;
     QPushButton* cmdAplicar;
     QPushButton* cmdCancelar;
 };

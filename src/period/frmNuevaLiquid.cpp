@@ -1520,6 +1520,4 @@ void frmNuevaLiquid::importarSuc()
         return;
     BusyCursor busy;
     BranchImport::apply(plan, *LiqActual);
-    if (grid)
-        grid->refresh();
 }

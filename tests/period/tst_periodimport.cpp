@@ -18,7 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -165,12 +165,14 @@ void TestPeriodImport::applyFillsGridTotalsAndFirstTab()
     const auto modal = TestSupport::onNextModal([&](QWidget* dialog) {
         auto* preview = qobject_cast<BranchImportDialog*>(dialog);
         QVERIFY(preview);
-        for (int g = 0; g < preview->lvwDetalle->topLevelItemCount(); ++g) {
-            const QTreeWidgetItem* top = preview->lvwDetalle->topLevelItem(g);
+        const QAbstractItemModel* list = preview->lvwDetalle->model();
+        for (int g = 0; g < list->rowCount(); ++g) {
+            const QModelIndex top = list->index(g, 0);
+            QVERIFY(preview->lvwDetalle->isExpanded(top));
             QStringList entries;
-            for (int c = 0; c < top->childCount(); ++c)
-                entries << top->child(c)->text(0) + u':' + top->child(c)->text(1);
-            groups.insert(top->text(0), entries);
+            for (int c = 0; c < list->rowCount(top); ++c)
+                entries << list->index(c, 0, top).data().toString() + u':' + list->index(c, 1, top).data().toString();
+            groups.insert(top.data().toString(), entries);
         }
         // Nothing has changed while the preview shows.
         QCOMPARE(w_->LiqActual->Sucursales().Item(1)->CantEmpleados(), 0);
