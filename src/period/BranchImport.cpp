@@ -149,7 +149,8 @@ public:
         if (role == Qt::TextAlignmentRole)
             return index.column() >= 3 && index.column() <= 5 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                                                 : QVariant();
-        if (role != Qt::DisplayRole)
+        // The reasons may be longer than their column.
+        if (role != Qt::DisplayRole && !(role == Qt::ToolTipRole && index.column() == 6))
             return {};
         const QStringList texts = entry(groups_[index.internalId() - 1].kind, index.row());
         return texts.value(index.column());
@@ -180,7 +181,7 @@ private:
         case Unknown: {
             const BranchImportPlan::Unknown& u = plan_.unknown[row];
             return {QString::number(u.line), QString::number(u.code), {}, {}, {}, {},
-                    QStringLiteral("no es una sucursal de esta liquidación; se ignora")};
+                    QStringLiteral("no es sucursal de esta liquidación; se ignora")};
         }
         case Bad: {
             const BranchFigureProblem& b = plan_.file.bad[row];
@@ -220,7 +221,7 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
     lblResumen->setObjectName(QStringLiteral("lblResumen"));
     lblResumen->setWordWrap(true);
     lblResumen->setText(
-        QStringLiteral("Archivo: %1\nSeparador: %2;  decimales con %3;  %4;  codificación %5.\n"
+        QStringLiteral("Archivo: %1\nSeparador %2, decimales con %3, %4, codificación %5.\n"
                        "Se actualizarán %6 sucursales. Nada cambia hasta que presione \"Aplicar\".")
             .arg(fileName, separator, file.decimal == u',' ? QStringLiteral("coma") : QStringLiteral("punto"),
                  file.header ? QStringLiteral("con encabezado") : QStringLiteral("sin encabezado"), file.encoding)
@@ -239,7 +240,7 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
     const QFontMetrics metrics(lvwDetalle->font());
     const int widths[6] = {metrics.horizontalAdvance(QStringLiteral("000000")) + 30,
                            metrics.horizontalAdvance(QStringLiteral("0000000")) + 10,
-                           metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMMMMMMM")),
+                           metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMMM")),
                            metrics.horizontalAdvance(QStringLiteral("Empleados")) + 10,
                            metrics.horizontalAdvance(QStringLiteral("000000000,00")) + 10,
                            metrics.horizontalAdvance(QStringLiteral("000000,00")) + 10};
@@ -255,7 +256,7 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
     layout->addWidget(lblResumen);
     layout->addWidget(lvwDetalle, 1);
     layout->addLayout(Widgets::buttonRow({cmdAplicar, cmdCancelar}));
-    resize(900, 480);
+    resize(1000, 480);
 
     setCancelButton(cmdCancelar);
     connect(cmdAplicar, &QPushButton::clicked, this, &QDialog::accept);
