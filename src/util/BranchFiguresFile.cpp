@@ -47,12 +47,16 @@ std::optional<Column> columnOf(const QString& name, bool* weakCode)
         {QStringLiteral("empleados"), Employees},
         {QStringLiteral("cantidad de empleados"), Employees},
         {QStringLiteral("cant empleados"), Employees},
+        {QStringLiteral("cant de empleados"), Employees},
+        {QStringLiteral("cantidad empleados"), Employees},
         {QStringLiteral("remuneracion"), Remuneration},
         {QStringLiteral("remuneraciones"), Remuneration},
         {QStringLiteral("total remuneraciones"), Remuneration},
         {QStringLiteral("cuota"), Cuota},
         {QStringLiteral("cuota sindical"), Cuota},
         {QStringLiteral("c sind"), Cuota},
+        {QStringLiteral("cuota sind"), Cuota},
+        {QStringLiteral("c sindical"), Cuota},
     };
     const QString n = normalName(name);
     const auto found = names.constFind(n);
@@ -71,12 +75,15 @@ qsizetype usedFields(const QStringList& fields)
     return n;
 }
 
-// "$ 1.234,56" is "1.234,56".
+// "$ 1.234,56" is "1.234,56"; a lone dash is how an accounting format
+// writes a zero.
 QString bare(const QString& text)
 {
     QString s = text.trimmed();
     if (s.startsWith(u'$'))
         s = s.mid(1).trimmed();
+    if (s == QStringLiteral("-"))
+        s = QStringLiteral("0");
     return s;
 }
 

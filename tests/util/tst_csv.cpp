@@ -75,6 +75,9 @@ void TestCsv::read_data()
     QTest::newRow("BOM, currency signs, leading zeros in the code")
         << QByteArray("\xEF\xBB\xBF" "codigo;empleados;remuneraciones;cuota\r\n0101;5;$ 1.000,00;$ 10,00\r\n") << ";"
         << "," << true << "UTF-8" << "2:101:5:1000.00:10.00" << "";
+    QTest::newRow("abbreviated names, an accounting zero")
+        << QString::fromUtf8("Cód. Sucursal;Cant. Empleados;Remuneraciones;Cuota Sind.\n5;1;$ 800,00;$ -\n").toUtf8()
+        << ";" << "," << true << "UTF-8" << "2:5:1:800.00:0.00" << "";
     QTest::newRow("columns by name, in another order, with one more")
         << QByteArray("Nombre;Cuota Sindical;EMPLEADOS;Sucursal;Remuneraciones\nCentro;10,00;2;7;500,00\n") << ";"
         << "," << true << "UTF-8" << "2:7:2:500.00:10.00" << "";
