@@ -2,18 +2,24 @@
 // without branches, from the key event to the first tab redrawn, beside a
 // bare window of plain line edits whose change handler writes as many texts;
 // and the save of one payment beside the same row inserted by one prepared
-// statement in a transaction. Timed in turns, medians.
+// statement in a transaction; and the import of a payroll file of 2,000
+// branch lines into that payment, from the file chosen to the grid redrawn,
+// beside reading the same file alone. Timed in turns, medians.
 //   period [runs]   (default 200)
 #include "base/AppFolder.h"
 #include "base/UserDialogs.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "period/BranchGrid.h"
+#include "period/BranchImport.h"
 #include "period/frmNuevaLiquid.h"
 #include "settlement/Liquidacion.h"
+#include "settlement/Sucursal.h"
+#include "util/BranchFiguresFile.h"
 #include "ui/AppState.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -40,7 +46,8 @@ public:
     void message(MessageIcon, const QString&, const QString&) override {}
     bool question(const QString&, const QString&, DefaultAnswer) override { return false; }
     QString input(const QString&, const QString&, const QString&, const QPoint&) override { return {}; }
-    QString openFile(const QString&, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&, const QString&, const QString&) override { return file; }
+    QString file; // what the open-file dialog answers
 };
 
 // Every text the window shows, to count what a keystroke changes.
@@ -284,6 +291,57 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     });
 
+    // A payroll file of 2,000 branches, in two versions so that each import
+    // changes every line: the window's own command, the preview accepted at once.
+    QString files[2];
+    for (int v = 0; v < 2; ++v) {
+        files[v] = folder.filePath(QStringLiteral("planilla%1.csv").arg(v));
+        QFile out(files[v]);
+        out.open(QIODevice::WriteOnly);
+        QByteArray text = "Código;Empleados;Remuneración;Cuota sindical\r\n";
+        for (int i = 1; i <= 2000; ++i)
+            text += QStringLiteral("%1;%2;%3.%4,%5;%6,50\r\n")
+                        .arg(i)
+                        .arg(3 + v + i % 7)
+                        .arg(1 + i % 90)
+                        .arg(100 + i % 900)
+                        .arg(10 + v * 5 + i % 80)
+                        .arg(20 + i % 30 + v)
+                        .toUtf8();
+        out.write(text);
+    }
+    // The import proper, the preview aside: read, set against the branches,
+    // applied, redrawn. Beside it, reading the same file alone.
+    int importTurn = 0, readTurn = 0, commandTurn = 0;
+    int taken = 0;
+    const auto [import, importFloor] = beside(saveRuns, [&] {
+        QFile in(files[importTurn++ % 2]);
+        in.open(QIODevice::ReadOnly);
+        const BranchImportPlan plan = BranchImport::plan(readBranchFigures(in.readAll()), *many->LiqActual);
+        BranchImport::apply(plan, *many->LiqActual);
+        QCoreApplication::processEvents();
+    }, [&] {
+        QFile in(files[readTurn++ % 2]);
+        in.open(QIODevice::ReadOnly);
+        taken = int(readBranchFigures(in.readAll()).lines.size());
+    });
+    // The window's command, the preview opened and accepted at once.
+    std::vector<double> commandTimes;
+    for (int i = 0; i < saveRuns; ++i)
+        commandTimes.push_back(timeUs([&] {
+            silent.file = files[commandTurn++ % 2];
+            QTimer::singleShot(0, [] {
+                if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    preview->accept();
+            });
+            many->importarSuc();
+            QCoreApplication::processEvents();
+        }));
+    const double command = median(commandTimes);
+    std::printf("(importación: %d líneas leídas; primera sucursal: %d empleados, %s de remuneración)\n", taken,
+                many->LiqActual->Sucursales().Item(1)->CantEmpleados(),
+                qPrintable(many->LiqActual->Sucursales().Item(1)->Remuneraciones().format(QStringLiteral("0.00"))));
+
     std::printf("pago de período (%d corridas, %d grabaciones; mediana, microsegundos)\n", runs, saveRuns);
     std::printf("%-40s %10s %10s %7s %6s   %s\n", "", "talven", "piso", "razón", "meta", "piso");
     row("tecla en Remuneraciones, redibujada", key, keyFloor, "3",
@@ -299,6 +357,9 @@ int main(int argc, char** argv)
         "las mismas filas por sentencias preparadas en una transacción");
     row("abrir esa liquidación para consulta", bigOpen, bigOpenFloor, "2",
         "las dos consultas y una tabla simple con los mismos textos");
+    row("importar 2.000 líneas de sucursales", import, importFloor, "3",
+        "leer el mismo archivo solo (sin cotejar ni aplicar)");
+    row("Importar... con la vista previa aceptada", command, 1000000, "1", "un segundo (referencia)");
     std::printf("(el cartel del total se redibujó %d veces en %d teclas)\n", paints.n, runs);
     return 0;
 }

@@ -3,10 +3,17 @@
 #include "ui/Fields.h"
 #include "ui/WindowGuard.h"
 
+#include "base/BusyCursor.h"
+#include "base/UserDialogs.h"
+#include "data/Companies.h"
+#include "data/FileCopy.h"
 #include "data/Parameters.h"
 #include "data/Payments.h"
+#include "data/PaymentsExport.h"
 #include "util/Money.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -67,6 +74,7 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialo
     lblSubTotal->hide();
     cmdAceptar = Widgets::button(this, QStringLiteral("&Aceptar"), "cmdAceptar");
     cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
+    cmdExportar = Widgets::button(this, QStringLiteral("Exportar Pagos..."), "cmdExportar");
 
     auto* list = new QGroupBox(this);
     auto* listLayout = new QVBoxLayout(list);
@@ -94,7 +102,9 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialo
     top->addWidget(figures, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(Widgets::buttonRow({cmdAceptar, cmdCancelar}));
+    QHBoxLayout* buttons = Widgets::buttonRow({cmdAceptar, cmdCancelar});
+    buttons->insertWidget(0, cmdExportar);
+    layout->addLayout(buttons);
     setFixedSize(640, 380);
 
     connect(ListLiquid, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
@@ -111,6 +121,7 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialo
     connect(ListLiquid, &QListWidget::itemDoubleClicked, this, aceptar);
     connect(cmdAceptar, &QPushButton::clicked, this, aceptar);
     setCancelButton(cmdCancelar);
+    connect(cmdExportar, &QPushButton::clicked, this, guard([this] { exportarPagos(); }));
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         Salida = 2;
         hide();
@@ -189,4 +200,62 @@ void frmSelecLiquid::showFigures(int id)
         total += Money::fromText(f->text()).value_or(Money());
     lblSubTotal->setText(total.format());
     lblTotal->setText(total.format());
+}
+
+void frmSelecLiquid::exportarPagos()
+{
+    QList<int> ids;
+    for (int i = 0; i < ListLiquid->count(); ++i)
+        ids << ListLiquid->item(i)->data(Qt::UserRole).toInt();
+    if (ids.isEmpty()) {
+        dialogs().info(QStringLiteral("INFORMACIÓN"), QStringLiteral("No hay pagos para exportar."));
+        return;
+    }
+    QString name = QStringLiteral("Pagos");
+    if (const std::optional<CompanyEntry> company = Companies::nameAndCuit(Global::EmpresaActual)) {
+        QString business = company->razonsocial.simplified();
+        // Characters that some file systems refuse in a name.
+        for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
+            business.replace(bad, u' ');
+        if (!business.simplified().isEmpty())
+            name += u' ' + business.simplified();
+    }
+    const QString path = dialogs().saveFile(QStringLiteral("Exportar Pagos"), QDir::homePath(),
+                                            QStringLiteral("Planillas CSV (*.csv)"), name + QStringLiteral(".csv"),
+                                            QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+
+    QList<Payment> payments;
+    {
+        BusyCursor busy;
+        for (int id : ids)
+            if (std::optional<Payment> p = Payments::load(id))
+                payments << *p;
+    }
+    const PaymentsExport::Texts texts = PaymentsExport::compose(payments);
+    QList<QPair<QString, QString>> files{{path, texts.payments}};
+    if (texts.hasLines)
+        files.append({PaymentsExport::linesFileFor(path), texts.lines});
+    for (const auto& file : files)
+        if (QFileInfo::exists(file.first) &&
+            !dialogs().confirmDestructive(QStringLiteral("EXPORTAR PAGOS"),
+                                          QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?")
+                                              .arg(QDir::toNativeSeparators(file.first))))
+            return;
+
+    BusyCursor busy;
+    QString failed;
+    if (const std::error_code error = PaymentsExport::write(files, &failed)) {
+        busy.release();
+        dialogs().error(QStringLiteral("ERROR"), QStringLiteral("No se pudieron exportar los pagos: no se pudo escribir "
+                                                                "el archivo %1.\n%2")
+                                                     .arg(QDir::toNativeSeparators(failed), FileCopy::describe(error)));
+        return;
+    }
+    busy.release();
+    QString done = QStringLiteral("Pagos exportados a %1.").arg(QDir::toNativeSeparators(path));
+    if (texts.hasLines)
+        done += QStringLiteral("\nLíneas de sucursales en %1.").arg(QDir::toNativeSeparators(files[1].first));
+    dialogs().info(QStringLiteral("INFORMACIÓN"), done);
 }

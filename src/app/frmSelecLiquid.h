@@ -30,11 +30,15 @@ public:
     QLabel* lblSubTotal;
     QPushButton* cmdAceptar;
     QPushButton* cmdCancelar;
+    QPushButton* cmdExportar;
 
     // What the dialog does each time it becomes the active window.
     void Activar();
     void CargarLiquidaciones();
     void CargarLiquidacionesMax();
+    // "Exportar Pagos...": the listed payments, and their branch lines, as
+    // spreadsheet files.
+    void exportarPagos();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -36,6 +36,12 @@ public:
         return {};
     }
 
+    // Save-file dialog; the empty text when cancelled. It does not ask about
+    // replacing an existing file: the caller does, through question(). (Not
+    // pure, so that stand-ins written before it keep building: theirs cancels.)
+    virtual QString saveFile(const QString& title, const QString& folder, const QString& filter,
+                             const QString& initialName, const QString& defaultSuffix = QString());
+
     void info(const QString& title, const QString& text) { message(MessageIcon::Information, title, text); }
     // A plain message: no icon, the application's title.
     void plain(const QString& text);

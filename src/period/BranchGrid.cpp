@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -64,7 +65,16 @@ void BranchGridModel::refresh()
         reload(liquidacion_);
         return;
     }
-    const auto update = [this](int row, PeriodPrint::GridRow& shown, const PeriodPrint::GridRow& fresh) {
+    // One notice per run of changed rows: a keystroke reports its row and
+    // the totals, a whole file of figures one span.
+    int top = -1, bottom = -1, left = 8, right = -1;
+    const auto flush = [&] {
+        if (top >= 0)
+            emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole});
+        top = bottom = right = -1;
+        left = 8;
+    };
+    const auto update = [&](int row, PeriodPrint::GridRow& shown, const PeriodPrint::GridRow& fresh) {
         int first = -1, last = -1;
         for (int c = 0; c < 8; ++c)
             if (shown.cells[c] != fresh.cells[c]) {
@@ -74,8 +84,15 @@ void BranchGridModel::refresh()
                 last = c;
             }
         shown.idSuc = fresh.idSuc;
-        if (first >= 0)
-            emit dataChanged(index(row, first), index(row, last), {Qt::DisplayRole});
+        if (first < 0)
+            return;
+        if (top >= 0 && row != bottom + 1)
+            flush();
+        if (top < 0)
+            top = row;
+        bottom = row;
+        left = std::min(left, first);
+        right = std::max(right, last);
     };
     int r = 0;
     for (const auto& line : lines) {
@@ -87,6 +104,7 @@ void BranchGridModel::refresh()
         ++r;
     }
     update(r, totals_, PeriodPrint::totalsRow(*liquidacion_));
+    flush();
 }
 
 QString BranchGridModel::cell(int row, int column) const
@@ -367,13 +385,7 @@ void BranchGrid::typed()
     Sucursal* branch = liquidacion_->Sucursales().Item(row_ + 1);
     if (!branch)
         return;
-    Liquidacion& l = *liquidacion_;
-    // A lowered company amount to pay is spread again after the change, so
-    // the branch lines keep adding up to it.
-    const bool lowered05 = l.TotPagar05() < l.TotCalc05();
-    const bool lowered2 = l.TotPagar2() < l.TotCalc2();
-    const Money paid05 = l.TotPagar05(), paid2 = l.TotPagar2();
-
+    BranchEntry entry(*liquidacion_);
     const QString text = txtEdit->text();
     if (column_ == 2) {
         bool digits = !text.isEmpty();
@@ -386,22 +398,51 @@ void BranchGrid::typed()
             n = n * 10 + (c.unicode() - u'0');
         }
         digits = digits && n <= std::numeric_limits<qint32>::max();
-        if (digits && n == 0)
-            branch->setRemuneraciones(Money());
         if (digits)
-            branch->setCantEmpleados(int(n));
+            entry.employees(*branch, int(n));
     } else if (const std::optional<Money> amount = Money::fromText(text)) {
         if (column_ == 3)
-            branch->setRemuneraciones(*amount);
+            entry.remuneration(*branch, *amount);
         else
-            branch->setTotCuotaSindical(*amount);
+            entry.cuota(*branch, *amount);
     }
-    if (lowered05 || lowered2) {
-        if (lowered05)
-            l.setTotPagar05(paid05);
-        if (lowered2)
-            l.setTotPagar2(paid2);
-        l.Recalcular();
-    }
+    entry.finish();
     refresh();
+}
+
+// ---------------------------------------------------------------------------
+
+BranchEntry::BranchEntry(Liquidacion& liquidacion)
+    : liquidacion_(liquidacion), lowered05_(liquidacion.TotPagar05() < liquidacion.TotCalc05()),
+      lowered2_(liquidacion.TotPagar2() < liquidacion.TotCalc2()), paid05_(liquidacion.TotPagar05()),
+      paid2_(liquidacion.TotPagar2())
+{
+}
+
+void BranchEntry::employees(Sucursal& branch, int n)
+{
+    if (n == 0)
+        branch.setRemuneraciones(Money());
+    branch.setCantEmpleados(n);
+}
+
+void BranchEntry::remuneration(Sucursal& branch, Money amount)
+{
+    branch.setRemuneraciones(amount);
+}
+
+void BranchEntry::cuota(Sucursal& branch, Money amount)
+{
+    branch.setTotCuotaSindical(amount);
+}
+
+void BranchEntry::finish()
+{
+    if (!lowered05_ && !lowered2_)
+        return;
+    if (lowered05_)
+        liquidacion_.setTotPagar05(paid05_);
+    if (lowered2_)
+        liquidacion_.setTotPagar2(paid2_);
+    liquidacion_.Recalcular();
 }

@@ -15,7 +15,8 @@ class QWidget;
 
 // The branch grid's texts as a table over the settlement's branch lines:
 // one row per branch, then "Totales". A refresh reports only the cells whose
-// text changed, so a keystroke redraws only what it changed.
+// text changed, so a keystroke redraws only what it changed; a run of
+// changed rows is reported at once.
 class BranchGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -52,6 +53,26 @@ private:
     QList<PeriodPrint::GridRow> rows_;
     PeriodPrint::GridRow totals_;
     QString headers_[8];
+};
+
+// Typing figures into branch rows: what the grid's editor does for one
+// keystroke and the import for a whole file. A company amount to pay that
+// had been lowered is spread again once the figures are in, so the branch
+// lines keep adding up to it.
+class BranchEntry {
+public:
+    explicit BranchEntry(Liquidacion& liquidacion);
+    // Employees; 0 also clears the remuneration.
+    void employees(Sucursal& branch, int n);
+    void remuneration(Sucursal& branch, Money amount);
+    void cuota(Sucursal& branch, Money amount);
+    // After the figures: the lowered amounts spread again.
+    void finish();
+
+private:
+    Liquidacion& liquidacion_;
+    bool lowered05_, lowered2_;
+    Money paid05_, paid2_;
 };
 
 // The editor's moves: columns 2, 3, 4, 5, 7 in a ring; branch rows in a

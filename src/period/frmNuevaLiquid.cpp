@@ -11,6 +11,7 @@
 #include "data/Parameters.h"
 #include "data/Payments.h"
 #include "period/BranchGrid.h"
+#include "period/BranchImport.h"
 #include "period/PeriodPrint.h"
 #include "print/BarcodeOptions.h"
 #include "print/BranchReport.h"
@@ -32,7 +33,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMdiArea>
 #include <QTimer>
@@ -344,6 +348,7 @@ void frmNuevaLiquid::buildControls()
 
     cmdResumen = button(tabSucursales, QStringLiteral("&Resumen"), "cmdResumen", 630, y(4548));
     cmdSucursales = button(tabSucursales, QStringLiteral("Modificar &Suc."), "cmdSucursales", 5880, y(4548));
+    cmdImportar = button(tabSucursales, QStringLiteral("Importar..."), "cmdImportar", 7200, y(4548));
 
     for (QLineEdit* amount : {txtAPagar05, txtPagadoRecargo, txtAPagar2, txtAPagarCuotaSindical, txtApagarActa})
         amount->setText(zero2());
@@ -414,6 +419,7 @@ void frmNuevaLiquid::connectRules()
     connect(cmdResumen, &QPushButton::clicked, this, [this] { SSTab1->setCurrentIndex(0); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSucursales, &QPushButton::clicked, this, [this] { ModificarSuc(); });
+    connect(cmdImportar, &QPushButton::clicked, this, guard([this] { importarSuc(); }));
     connect(cmdGrabar, &QPushButton::clicked, this, guard([this] { Grabar(); }));
     connect(cmdImprimir, &QPushButton::clicked, this, guard([this] { Imprimir(); }));
 }
@@ -624,6 +630,8 @@ void frmNuevaLiquid::LockearTodo()
     cmdGrabar->hide();
     if (cmdSucursales)
         cmdSucursales->hide();
+    if (cmdImportar)
+        cmdImportar->hide();
     SSFrame1->setEnabled(false);
 }
 
@@ -1488,4 +1496,48 @@ void frmNuevaLiquid::RecargarSuc()
     else
         buildGrid();
     l.Recalcular();
+}
+
+// ---------------------------------------------------------------------------
+// Branch figures from a file
+
+void frmNuevaLiquid::importarSuc()
+{
+    if (!grid || !LiqActual || consulta_)
+        return;
+    grid->hideEditor();
+    const QString path = dialogs().openFile(QStringLiteral("Importar Sucursales"), QDir::homePath(),
+                                            QStringLiteral("Planillas CSV (*.csv *.txt);;Todos los archivos (*)"),
+                                            QString());
+    if (path.isEmpty())
+        return;
+    // Far beyond any payroll of branches: a file chosen by mistake.
+    constexpr qint64 largest = 32 * 1024 * 1024;
+    QFile file(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs().error(QStringLiteral("ERROR"), QStringLiteral("No se pudo abrir el archivo %1.").arg(name));
+        return;
+    }
+    if (file.size() > largest) {
+        dialogs().error(QStringLiteral("ERROR"),
+                        QStringLiteral("El archivo %1 es demasiado grande para ser una planilla de sucursales.").arg(name));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        dialogs().error(QStringLiteral("ERROR"), QStringLiteral("No se pudo leer el archivo %1.").arg(name));
+        return;
+    }
+    const BranchFiguresRead read = readBranchFigures(bytes);
+    if (!read.error.isEmpty()) {
+        dialogs().error(QStringLiteral("ERROR DE DATOS"), read.error);
+        return;
+    }
+    const BranchImportPlan plan = BranchImport::plan(read, *LiqActual);
+    BranchImportDialog preview(plan, name, this);
+    if (preview.exec() != QDialog::Accepted || !LiqActual)
+        return;
+    BusyCursor busy;
+    BranchImport::apply(plan, *LiqActual);
 }

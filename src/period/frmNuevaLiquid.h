@@ -99,6 +99,10 @@ public:
     // kept branches keep their figures, new ones start at zero, and without
     // any the payment falls back to the single-company layout (throws DbError).
     void RecargarSuc();
+    // "Importar...": branch figures from a payroll file, shown before they
+    // are applied.
+    void importarSuc();
+    QPushButton* cmdImportar;
     QWidget* tabSucursales; // second tab; the branch grid goes here
     BranchGrid* grid = nullptr; // only while the payment uses branches
 

@@ -3,6 +3,8 @@
 #include "data/Branches.h"
 #include "data/Companies.h"
 
+#include <utility>
+
 Liquidacion::Liquidacion(const Parametros& percentages, QObject* parent)
     : QObject(parent), porc05_(percentages.porcentaje / 100.0), porc2_(percentages.porcentaje2 / 100.0),
       sucursales_(std::make_unique<::Sucursales>())
@@ -138,6 +140,10 @@ Money Liquidacion::general()
 
 void Liquidacion::Recalcular()
 {
+    if (held_ > 0) {
+        recalcDue_ = true;
+        return;
+    }
     if (usaSucurs_) {
         totCalc2_ = Money();
         totPagar2_ = Money();
@@ -166,4 +172,24 @@ int Liquidacion::CargarSuc()
         sucursales_->Add(line);
     }
     return sucursales_->Count();
+}
+
+Liquidacion::Hold::Hold(Liquidacion& liquidacion) : liquidacion_(&liquidacion)
+{
+    ++liquidacion_->held_;
+}
+
+Liquidacion::Hold::~Hold()
+{
+    if (liquidacion_)
+        --liquidacion_->held_;
+}
+
+void Liquidacion::Hold::release()
+{
+    Liquidacion* l = std::exchange(liquidacion_, nullptr);
+    if (!l || --l->held_ > 0 || !l->recalcDue_)
+        return;
+    l->recalcDue_ = false;
+    l->Recalcular();
 }

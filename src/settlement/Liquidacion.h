@@ -73,6 +73,23 @@ public:
     ::Sucursales& Sucursales();
 
     void Recalcular();
+
+    // While a hold lasts, Recalcular only notes that it is due; releasing the
+    // last hold runs it once. Many branch figures entered in a row then
+    // recalculate once, not once each. A hold dropped without release (an
+    // error on the way) recalculates nothing.
+    class Hold {
+    public:
+        explicit Hold(Liquidacion& liquidacion);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        void release();
+
+    private:
+        Liquidacion* liquidacion_;
+    };
+
     // Replaces the lines by the company's active branches; their number
     // (throws DbError).
     int CargarSuc();
@@ -93,4 +110,6 @@ private:
     Money totPagadoCuotaSindical_, totPagarActa_, totPagarOtros_, totCreditos_, totGeneral_;
     double coeficiente_ = 0, pagadoRecargo_ = 0, porc05_ = 0, porc2_ = 0;
     std::unique_ptr<::Sucursales> sucursales_;
+    int held_ = 0;
+    bool recalcDue_ = false;
 };

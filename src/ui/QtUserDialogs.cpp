@@ -115,3 +115,25 @@ QString QtUserDialogs::chooseFolder(const QString& title, const QString& folder)
         return {};
     return QDir::toNativeSeparators(box.selectedFiles().first());
 }
+
+QString QtUserDialogs::saveFile(const QString& title, const QString& folder, const QString& filter,
+                                const QString& initialName, const QString& defaultSuffix)
+{
+    QFileDialog box(owner(), title, folder, filter);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    // The caller asks about replacing, through the dialogs seam.
+    box.setOption(QFileDialog::DontConfirmOverwrite);
+    box.setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
+    box.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    box.setLabelText(QFileDialog::LookIn, QStringLiteral("Guardar en:"));
+    box.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    box.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    box.setDefaultSuffix(defaultSuffix);
+    if (!initialName.isEmpty())
+        box.selectFile(initialName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(box.selectedFiles().first());
+}

@@ -11,4 +11,6 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter,
                      const QString& initialName, const QString& defaultSuffix = QString()) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
+    QString saveFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& initialName, const QString& defaultSuffix = QString()) override;
 };

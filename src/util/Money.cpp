@@ -17,9 +17,10 @@ struct Pattern {
 Pattern parsePattern(const QString& pattern)
 {
     Pattern p;
-    const int point = pattern.indexOf(u'.');
-    const QString whole = point < 0 ? pattern : pattern.left(point);
-    const QString fraction = point < 0 ? QString() : pattern.mid(point + 1);
+    // Views, not copies: amounts are formatted by the thousand.
+    const qsizetype point = pattern.indexOf(u'.');
+    const QStringView whole = point < 0 ? QStringView(pattern) : QStringView(pattern).left(point);
+    const QStringView fraction = point < 0 ? QStringView() : QStringView(pattern).mid(point + 1);
     p.wholeDigits = int(whole.count(u'0'));
     p.decimals = int(fraction.count(u'0'));
     p.grouping = whole.contains(u',');
@@ -42,27 +43,47 @@ QString render(bool negative, quint64 magnitude, int scaleDecimals, const Patter
     quint64 pow = 1;
     for (int i = 0; i < decimals; ++i)
         pow *= 10;
-    QString wholeText = QString::number(value / pow);
-    QString fraction = decimals > 0 ? QString::number(value % pow).rightJustified(decimals, u'0') : QString();
-    while (decimals < p.decimals) {
-        fraction += u'0';
-        ++decimals;
+    // Built in place, without intermediate strings: amounts are formatted
+    // by the thousand (a grid of branches).
+    quint64 whole = value / pow, fraction = value % pow;
+    char16_t digits[24];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    while (count < p.wholeDigits && count < 24)
+        digits[count++] = u'0';
+    // "#.00" style: no lone zero before the separator.
+    const bool noWhole = p.wholeDigits == 0 && count == 1 && digits[0] == u'0' && p.decimals > 0;
+    QString out;
+    out.reserve(count + count / 3 + p.decimals + 2);
+    if (negative && value != 0)
+        out += u'-';
+    if (!noWhole) {
+        QString wholeText;
+        wholeText.reserve(count);
+        for (int i = count - 1; i >= 0; --i)
+            wholeText += QChar(digits[i]);
+        if (p.grouping) {
+            const QString group = QLocale().groupSeparator();
+            for (qsizetype at = wholeText.size() - 3; at > 0; at -= 3)
+                wholeText.insert(at, group);
+        }
+        out += wholeText;
     }
-    if (wholeText.size() < p.wholeDigits)
-        wholeText = wholeText.rightJustified(p.wholeDigits, u'0');
-    if (p.wholeDigits == 0 && wholeText == QStringLiteral("0") && !fraction.isEmpty())
-        wholeText.clear();
-    const QLocale locale;
-    if (p.grouping) {
-        const QString group = locale.groupSeparator();
-        for (qsizetype at = wholeText.size() - 3; at > 0; at -= 3)
-            wholeText.insert(at, group);
+    if (p.decimals > 0) {
+        out += Global::SeparadorDecimal();
+        char16_t fractionDigits[24];
+        for (int i = decimals - 1; i >= 0; --i) {
+            fractionDigits[i] = char16_t(u'0' + fraction % 10);
+            fraction /= 10;
+        }
+        out.append(reinterpret_cast<const QChar*>(fractionDigits), decimals);
+        for (int i = decimals; i < p.decimals; ++i)
+            out += u'0';
     }
-    QString out = wholeText;
-    if (p.decimals > 0)
-        out += Global::SeparadorDecimal() + fraction;
-    const bool zero = value == 0;
-    return (negative && !zero) ? u'-' + out : out;
+    return out;
 }
 
 } // namespace

@@ -54,3 +54,12 @@ QString RecordingDialogs::chooseFolder(const QString& title, const QString& fold
     record(Call{QStringLiteral("folder"), MessageIcon::Question, title, QString(), folder, {}});
     return nextAnswer().toString();
 }
+
+QString RecordingDialogs::saveFile(const QString& title, const QString& folder, const QString& filter,
+                                   const QString& initialName, const QString& defaultSuffix)
+{
+    Call call{QStringLiteral("saveFile"), MessageIcon::Question, title, filter + u'|' + initialName, folder, {}};
+    call.suffix = defaultSuffix;
+    record(call);
+    return nextAnswer().toString();
+}

@@ -11,14 +11,14 @@
 class RecordingDialogs : public UserDialogs {
 public:
     struct Call {
-        QString kind; // "message", "question", "input", "openFile", "folder"
+        QString kind; // "message", "question", "input", "openFile", "saveFile", "folder"
         MessageIcon icon = MessageIcon::Information;
         QString title;
         QString text;
-        QString defaultText; // input: the proposed answer; openFile: the folder
+        QString defaultText; // input: the proposed answer; openFile, saveFile: the folder
         QPoint position;
         DefaultAnswer preset = DefaultAnswer::Yes; // question: the default button
-        QString suffix = {}; // openFile: the default extension
+        QString suffix = {}; // openFile, saveFile: the default extension
     };
 
     RecordingDialogs();  // installs itself
@@ -36,6 +36,8 @@ public:
                      const QString& initialName, const QString& defaultSuffix = QString()) override;
     // Logged as "folder" with the proposed folder in defaultText.
     QString chooseFolder(const QString& title, const QString& folder) override;
+    QString saveFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& initialName, const QString& defaultSuffix = QString()) override;
 
 private:
     QVariant nextAnswer();

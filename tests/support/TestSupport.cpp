@@ -46,6 +46,11 @@ public:
         fail(title);
         return {};
     }
+    QString saveFile(const QString& title, const QString&, const QString&, const QString&, const QString&) override
+    {
+        fail(title);
+        return {};
+    }
 };
 
 } // namespace
