@@ -44,6 +44,24 @@ void fitTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
+// Qt's own file box with Spanish captions; the chosen path, or empty when cancelled.
+QString runFileBox(QFileDialog& box, const QString& accept, const QString& lookIn, const QString& name,
+                   const QString& initialName, const QString& defaultSuffix)
+{
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setLabelText(QFileDialog::Accept, accept);
+    box.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    box.setLabelText(QFileDialog::LookIn, lookIn);
+    box.setLabelText(QFileDialog::FileName, name);
+    box.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    box.setDefaultSuffix(defaultSuffix);
+    if (!initialName.isEmpty())
+        box.selectFile(initialName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(box.selectedFiles().first());
+}
+
 } // namespace
 
 void QtUserDialogs::message(MessageIcon icon, const QString& title, const QString& text)
@@ -87,18 +105,8 @@ QString QtUserDialogs::openFile(const QString& title, const QString& folder, con
     QFileDialog box(owner(), title, folder, filter);
     box.setFileMode(QFileDialog::ExistingFile);
     box.setAcceptMode(QFileDialog::AcceptOpen);
-    box.setOption(QFileDialog::DontUseNativeDialog);
-    box.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
-    box.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    box.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
-    box.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
-    box.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    box.setDefaultSuffix(defaultSuffix);
-    if (!initialName.isEmpty())
-        box.selectFile(initialName);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(box.selectedFiles().first());
+    return runFileBox(box, QStringLiteral("Abrir"), QStringLiteral("Buscar en:"), QStringLiteral("Nombre:"), initialName,
+                      defaultSuffix);
 }
 
 QString QtUserDialogs::chooseFolder(const QString& title, const QString& folder)
@@ -106,14 +114,7 @@ QString QtUserDialogs::chooseFolder(const QString& title, const QString& folder)
     QFileDialog box(owner(), title, folder);
     box.setFileMode(QFileDialog::Directory);
     box.setOption(QFileDialog::ShowDirsOnly);
-    box.setOption(QFileDialog::DontUseNativeDialog);
-    box.setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
-    box.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    box.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
-    box.setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(box.selectedFiles().first());
+    return runFileBox(box, QStringLiteral("Elegir"), QStringLiteral("Buscar en:"), QStringLiteral("Carpeta:"), {}, {});
 }
 
 QString QtUserDialogs::saveFile(const QString& title, const QString& folder, const QString& filter,
@@ -122,18 +123,8 @@ QString QtUserDialogs::saveFile(const QString& title, const QString& folder, con
     QFileDialog box(owner(), title, folder, filter);
     box.setFileMode(QFileDialog::AnyFile);
     box.setAcceptMode(QFileDialog::AcceptSave);
-    box.setOption(QFileDialog::DontUseNativeDialog);
     // The caller asks about replacing, through the dialogs seam.
     box.setOption(QFileDialog::DontConfirmOverwrite);
-    box.setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
-    box.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    box.setLabelText(QFileDialog::LookIn, QStringLiteral("Guardar en:"));
-    box.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
-    box.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    box.setDefaultSuffix(defaultSuffix);
-    if (!initialName.isEmpty())
-        box.selectFile(initialName);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(box.selectedFiles().first());
+    return runFileBox(box, QStringLiteral("Guardar"), QStringLiteral("Guardar en:"), QStringLiteral("Nombre:"),
+                      initialName, defaultSuffix);
 }
