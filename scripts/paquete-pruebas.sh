@@ -21,10 +21,14 @@ bien() { echo "PAQUETE: bien: $*"; }
 info=$(dpkg-deb --info "$deb")
 [ "$(dpkg-deb --field "$deb" Package)" = talven ] || falla "nombre del paquete"
 depends=$(dpkg-deb --field "$deb" Depends)
-for dep in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6sql6 libzint libqt6keychain1 \
-           libqt6sql6-sqlite libcurl4 libcups2 fonts-liberation; do
-  grep -Eq "(^|, )$dep[ ,(]|(^|, )$dep\$" <<<"$depends" || falla "falta la dependencia $dep: $depends"
+# Names as patterns: a library package's name carries its version.
+for dep in 'libc6' 'libqt6core6' 'libqt6widgets6' 'libqt6printsupport6' 'libqt6sql6' 'libzint[0-9.]+' \
+           'libqt6keychain1' 'libqt6sql6-sqlite' 'libcurl4(t64)?' 'libcups2(t64)?' 'fonts-liberation'; do
+  grep -Eq "(^|, )$dep( |,|\$)" <<<"$depends" || falla "falta la dependencia $dep: $depends"
 done
+# Every dependency is a package this system's archive can satisfy, as
+# apt install ./talven_*.deb would resolve them.
+apt-get install --simulate "$deb" >"$trabajo/apt.log" 2>&1 || falla "apt no resuelve las dependencias: $(cat "$trabajo/apt.log")"
 grep -q '^ Description: ' <<<"$info" || falla "sin descripción"
 
 # Files: exactly where the program looks for them, nothing else.
@@ -73,9 +77,10 @@ sqlite3 "$trabajo/x/usr/share/talven/talven.fys" 'PRAGMA integrity_check' | grep
 raiz="$trabajo/raiz"
 mkdir -p "$raiz/var/lib/dpkg/info" "$raiz/var/lib/dpkg/updates"
 touch "$raiz/var/lib/dpkg/status"
+# The dependencies are the host's, not the root's: dpkg may not find them there.
 instalar() {
-  dpkg --root="$raiz" --log=/dev/null --force-depends -i "$deb" >/dev/null ||
-    falla "dpkg no lo instala"
+  dpkg --root="$raiz" --log=/dev/null --force-depends -i "$deb" >"$trabajo/dpkg.log" 2>&1 ||
+    falla "dpkg no lo instala: $(cat "$trabajo/dpkg.log")"
 }
 casa="$trabajo/casa"
 mkdir -p "$casa"
@@ -109,7 +114,8 @@ arrancar "$trabajo/tercero.log" || falla "el inicio tras reinstalar falló: $(ca
   'EMPRESA DEL USUARIO' ] || falla "la empresa cargada no sobrevivió"
 [ $fallas -eq 0 ] && bien "un segundo inicio y una reinstalación no tocan la base"
 
-dpkg --root="$raiz" --log=/dev/null --purge talven >/dev/null || falla "dpkg no lo quita"
+dpkg --root="$raiz" --log=/dev/null --purge talven >"$trabajo/dpkg.log" 2>&1 ||
+  falla "dpkg no lo quita: $(cat "$trabajo/dpkg.log")"
 [ ! -e "$raiz/usr/bin/talven" ] && [ ! -e "$raiz/usr/share/talven" ] || falla "quedaron archivos del paquete"
 [ "$(sha256sum <"$datos/talven.fys")" = "$huella" ] || falla "quitar el paquete tocó la base"
 [ $fallas -eq 0 ] && bien "quitar el paquete deja los datos del usuario"
