@@ -96,6 +96,7 @@ arrancar "$trabajo/primero.log" || falla "el primer inicio no abrió la base: $(
 [ "$(grep -c "$aviso" "$trabajo/primero.log")" = 1 ] || falla "el primer inicio no avisó una vez: $(cat "$trabajo/primero.log")"
 grep -qF "$datos" "$trabajo/primero.log" || falla "el aviso no nombra $datos"
 [ -f "$datos/talven.fys" ] || falla "no hay $datos/talven.fys"
+[ "$(stat -c %a "$datos")" = 700 ] || falla "la carpeta de datos no es sólo del usuario: $(stat -c %a "$datos")"
 [ "$(sqlite3 "$datos/talven.fys" 'PRAGMA integrity_check')" = ok ] || falla "la base del usuario no pasa integrity_check"
 sqlite3 "$datos/talven.fys" "insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, codprov,
   sucursales, fisica, codrubro) values ('30-12345678-1', 'EMPRESA DEL USUARIO', 'MITRE', '10', '4400', 'Salta',

@@ -4,7 +4,28 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
+#include <QStringList>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// Makes folder and its missing parents for the user alone, as the XDG base
+// directories ask: the database holds the companies' figures.
+std::error_code makeFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QFileInfo at(folder); !at.exists() && !at.isSymLink() && !at.isRoot(); at = QFileInfo(at.absolutePath()))
+        missing.prepend(at.absoluteFilePath());
+    for (const QString& each : missing)
+        if (::mkdir(QFile::encodeName(each).constData(), 0700) != 0 && errno != EEXIST)
+            return {errno, std::generic_category()};
+    if (!QFileInfo(folder).isDir())
+        return std::make_error_code(std::errc::not_a_directory);
+    return {};
+}
+
+} // namespace
 
 namespace InstalledDatabase {
 
@@ -15,9 +36,7 @@ Outcome provide(const QString& pristine, const QString& target)
         return {};
     if (!QFileInfo(pristine).isFile())
         return {false, std::make_error_code(std::errc::no_such_file_or_directory)};
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(info.absolutePath()).constData()),
-                                        error);
+    std::error_code error = makeFolder(info.absolutePath());
     if (error)
         return {false, error};
 

@@ -11,9 +11,10 @@ struct Outcome {
     std::error_code error; // why it could not be made (target then stays missing)
 };
 
-// Leaves an existing target alone. Otherwise makes target's folder and
-// copies pristine through a temporary file renamed into place, with the
-// user's default permissions (the packaged file is root's and read-only).
+// Leaves an existing target alone. Otherwise makes target's folder (the
+// user's alone) and copies pristine through a temporary file renamed into
+// place, with the user's default permissions (the packaged file is root's
+// and read-only).
 Outcome provide(const QString& pristine, const QString& target);
 
 } // namespace InstalledDatabase

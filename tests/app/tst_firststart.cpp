@@ -124,6 +124,8 @@ void TestFirstStart::firstStartGetsThePristineDatabase()
         QCOMPARE(TestSupport::rowCount(QStringLiteral("localidades")), pristineLocalities());
         // The user's copy is the user's to write, though the package's is read-only.
         QVERIFY(FileCopy::isWritable(places.database()));
+        // Other users of the machine do not see the companies' figures.
+        QCOMPARE(QFile::permissions(places.dataFolder()) & 0x0077, QFile::Permissions());
         QVERIFY(!QFile::exists(FileCopy::temporaryFor(places.database())));
         QCOMPARE(dialogs.calls.size(), 1);
         QCOMPARE(dialogs.calls[0].icon, MessageIcon::Information);
