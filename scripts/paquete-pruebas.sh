@@ -98,6 +98,9 @@ grep -qF "$datos" "$trabajo/primero.log" || falla "el aviso no nombra $datos"
 [ -f "$datos/talven.fys" ] || falla "no hay $datos/talven.fys"
 [ "$(stat -c %a "$datos")" = 700 ] || falla "la carpeta de datos no es sólo del usuario: $(stat -c %a "$datos")"
 [ "$(sqlite3 "$datos/talven.fys" 'PRAGMA integrity_check')" = ok ] || falla "la base del usuario no pasa integrity_check"
+# The start-up upgraded the user's copy, as it upgrades every database it opens.
+[ "$(sqlite3 "$datos/talven.fys" "select count(*) from pragma_table_info('liquidaciones')
+  where name in ('COEF', 'PAGADOCOEF')")" = 2 ] || falla "el inicio no actualizó la estructura de la base"
 sqlite3 "$datos/talven.fys" "insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, codprov,
   sucursales, fisica, codrubro) values ('30-12345678-1', 'EMPRESA DEL USUARIO', 'MITRE', '10', '4400', 'Salta',
   'Salta', 0, 0, '471110')" || falla "no se pudo cargar una empresa"
