@@ -85,9 +85,11 @@ std::unique_ptr<frmPadre> Startup::run()
         busy.release();
         if (installed.error)
             dialogs().error(QStringLiteral("ERROR DE BASE DE DATOS"),
-                            QStringLiteral("No se pudo instalar la base de datos del sistema en la carpeta %1.\r\n"
-                                           "Descripción: %2")
-                                .arg(QDir::toNativeSeparators(AppFolder::path()), FileCopy::describe(installed.error)));
+                            QStringLiteral("No se pudo instalar la base de datos del sistema %1 en la carpeta %2.\r\n"
+                                           "Descripción: %3")
+                                .arg(QDir::toNativeSeparators(
+                                         AppFolder::installedFile(QString::fromLatin1(Installation::DatabaseFile))),
+                                     QDir::toNativeSeparators(AppFolder::path()), FileCopy::describe(installed.error)));
         window->load();
         steps_ << QStringLiteral("ventana principal");
     }
