@@ -1,4 +1,4 @@
-// Draws the program's own pictures (logo, scissors, covers) into a folder.
+// Draws the program's own pictures (logo, scissors, covers, menu icons) into a folder.
 // Run by hand when a drawing changes; the results are kept in resources/.
 #include <QGuiApplication>
 #include <QImage>
