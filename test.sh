@@ -22,3 +22,8 @@ export QT_QPA_PLATFORM=offscreen
 # Every real peer is up: a test that misses one fails instead of skipping.
 export TALVEN_PEERS_REQUIRED=1
 ctest --test-dir build-test --output-on-failure
+
+# The Debian package of this build, by the README's command, checked and
+# started installed in a throw-away root.
+./paquete.sh build-test
+scripts/paquete-pruebas.sh build-test/talven_*.deb

@@ -8,9 +8,13 @@ PAQUETES_PROGRAMA=(
   fonts-liberation
 )
 
+# What cpack -G DEB needs besides the build (dpkg-shlibdeps).
+PAQUETES_PAQUETE=(dpkg-dev)
+
 PAQUETES_PRUEBAS=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   xvfb xauth poppler-utils zbar-tools python3-aiosmtpd sqlite3 openssl tzdata
+  desktop-file-utils
 )
 
 # Installs the packages of the list that are missing (apt-get as root,

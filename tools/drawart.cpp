@@ -1,4 +1,4 @@
-// Draws the program's own pictures (logo, scissors, covers) into a folder.
+// Draws the program's own pictures (logo, scissors, covers, menu icons) into a folder.
 // Run by hand when a drawing changes; the results are kept in resources/.
 #include <QGuiApplication>
 #include <QImage>
@@ -42,6 +42,19 @@ QImage logo()
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     drawLogo(p, QRectF(3, 2, 60, 69));
+    return img;
+}
+
+// The logo on a transparent square, as the desktop's menu icon.
+QImage icon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double height = size * 0.96;
+    const double width = height * 60.0 / 69.0;
+    drawLogo(p, QRectF((size - width) / 2.0, (size - height) / 2.0, width, height));
     return img;
 }
 
@@ -109,5 +122,7 @@ int main(int argc, char** argv)
     ok &= scissors().save(dir + QStringLiteral("/tijera.png"), "PNG");
     ok &= cover(640, 480).save(dir + QStringLiteral("/img640"), "JPG", 88);
     ok &= cover(800, 600).save(dir + QStringLiteral("/img800"), "JPG", 88);
+    for (int size : {48, 64, 128, 256})
+        ok &= icon(size).save(dir + QStringLiteral("/icono%1.png").arg(size), "PNG");
     return ok ? 0 : 1;
 }

@@ -44,6 +44,8 @@ void prepareApplication(QApplication& app)
 {
     QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/talven/logo.png")));
+    // Ties the windows to the installed menu entry (its icon on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("talven"));
 
     // Qt's own catalogue (package qt6-translations-l10n); without it the
     // standard texts stay in English and the program runs on.

@@ -12,6 +12,8 @@
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
+#include "data/FileCopy.h"
+#include "data/InstalledDatabase.h"
 #include "print/BarcodeOptions.h"
 #include "send/FederationAddress.h"
 
@@ -19,7 +21,7 @@
 
 std::unique_ptr<frmPadre> Startup::run()
 {
-    Global::ArchivoAyuda = AppFolder::file(QString::fromLatin1(Installation::HelpIndexFile));
+    Global::ArchivoAyuda = AppFolder::installedFile(QString::fromLatin1(Installation::HelpIndexFile));
     steps_ << QStringLiteral("ayuda");
     Global::LeerCorreoGuardado();
     steps_ << QStringLiteral("correo leído");
@@ -27,6 +29,15 @@ std::unique_ptr<frmPadre> Startup::run()
     steps_ << QStringLiteral("código de barras");
 
     BusyCursor busy;
+    // The first start of an installed program: the user's own folder gets
+    // the pristine database, as an installer would have put it there.
+    InstalledDatabase::Outcome installed;
+    if (AppFolder::isInstalled()) {
+        installed = InstalledDatabase::provide(
+            AppFolder::installedFile(QString::fromLatin1(Installation::DatabaseFile)), Database::filePath());
+        if (installed.made)
+            steps_ << QStringLiteral("base instalada");
+    }
     QDir::setCurrent(AppFolder::path());
     // What a backup, restore or compaction killed in an earlier run left.
     DatabaseMaintenance::removeLeftovers();
@@ -55,6 +66,11 @@ std::unique_ptr<frmPadre> Startup::run()
         window->load();
         steps_ << QStringLiteral("ventana principal");
         busy.release();
+        if (installed.made)
+            dialogs().info(QStringLiteral("INFORMACIÓN"),
+                           QStringLiteral("Se instaló la base de datos del sistema en la carpeta %1.\r\n"
+                                          "Ahí se guarda todo lo que se carga y se proponen las copias de seguridad.")
+                               .arg(QDir::toNativeSeparators(AppFolder::path())));
         // The user need not wait for these: they run once the window has
         // painted, and the printer check may still end the run.
         runAfterFirstPaint(window.get(), &afterFirstPaint_, [this, shown = window.get()] {
@@ -67,6 +83,13 @@ std::unique_ptr<frmPadre> Startup::run()
         Global::BaseAusente = true;
         steps_ << QStringLiteral("base ausente");
         busy.release();
+        if (installed.error)
+            dialogs().error(QStringLiteral("ERROR DE BASE DE DATOS"),
+                            QStringLiteral("No se pudo instalar la base de datos del sistema %1 en la carpeta %2.\r\n"
+                                           "Descripción: %3")
+                                .arg(QDir::toNativeSeparators(
+                                         AppFolder::installedFile(QString::fromLatin1(Installation::DatabaseFile))),
+                                     QDir::toNativeSeparators(AppFolder::path()), FileCopy::describe(installed.error)));
         window->load();
         steps_ << QStringLiteral("ventana principal");
     }

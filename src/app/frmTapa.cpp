@@ -20,7 +20,7 @@ QString frmTapa::pictureFileFor(int screenWidth)
 
 void frmTapa::loadPicture(int screenWidth)
 {
-    file_ = AppFolder::file(pictureFileFor(screenWidth));
+    file_ = AppFolder::installedFile(pictureFileFor(screenWidth));
     source_ = QImage();
     picture_ = QPixmap();
     decodedFor_ = QSize();

@@ -30,6 +30,10 @@ inline constexpr char SmallCoverFile[] = "img640";
 inline constexpr char LargeCoverFile[] = "img800";
 inline constexpr char HelpIndexFile[] = "ayuda/index.html";
 
+// Where an installed program's read-only files are, from its program file's
+// folder (/usr/bin -> /usr/share/talven; a throw-away root works alike).
+inline constexpr char InstalledFilesFolder[] = "../share/talven";
+
 // Resources compiled into the program (our own drawings).
 inline constexpr char LogoResource[] = ":/talven/logo.png";       // 66 x 73 px
 inline constexpr char ScissorsResource[] = ":/talven/tijera.png"; // 69 x 45 px
