@@ -7,6 +7,7 @@
 #include "base/RunControl.h"
 #include "base/UserDialogs.h"
 #include "app/frmPadre.h"
+#include "app/frmTapa.h"
 #include "ui/FirstPaint.h"
 #include "ui/frmSelImpr.h"
 #include "data/DataRoutines.h"
@@ -18,9 +19,14 @@
 #include "send/FederationAddress.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 std::unique_ptr<frmPadre> Startup::run()
 {
+    // The cover picture is read while the database opens.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frmTapa::prefetch(screen->geometry().width());
     Global::ArchivoAyuda = AppFolder::installedFile(QString::fromLatin1(Installation::HelpIndexFile));
     steps_ << QStringLiteral("ayuda");
     Global::LeerCorreoGuardado();

@@ -6,6 +6,28 @@
 #include <QImageReader>
 #include <QPainter>
 
+namespace {
+
+// The file has no extension: the reader tries JPEG, the format shipped,
+// and otherwise tells the format from the content.
+std::future<QImage> readInBackground(const QString& file)
+{
+    return std::async(std::launch::async, [file] { return QImageReader(file, "jpeg").read(); });
+}
+
+struct Prefetched {
+    QString file;
+    std::future<QImage> image;
+};
+
+Prefetched& prefetched()
+{
+    static Prefetched early;
+    return early;
+}
+
+} // namespace
+
 frmTapa::frmTapa(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmTapa"));
@@ -18,17 +40,23 @@ QString frmTapa::pictureFileFor(int screenWidth)
     return QString::fromLatin1(screenWidth <= 640 ? Installation::SmallCoverFile : Installation::LargeCoverFile);
 }
 
+void frmTapa::prefetch(int screenWidth)
+{
+    const QString file = AppFolder::installedFile(pictureFileFor(screenWidth));
+    prefetched() = {file, readInBackground(file)};
+}
+
 void frmTapa::loadPicture(int screenWidth)
 {
     file_ = AppFolder::installedFile(pictureFileFor(screenWidth));
     source_ = QImage();
     picture_ = QPixmap();
     decodedFor_ = QSize();
-    // Decoded on a helper thread while the rest of the main window is built;
-    // the first paint takes the result. The file has no extension: the
-    // reader tries JPEG, the format shipped, and otherwise tells it from
-    // the content.
-    decoding_ = std::async(std::launch::async, [file = file_] { return QImageReader(file, "jpeg").read(); });
+    // Decoded on a helper thread while the rest of the main window is built
+    // (since the start-up's beginning when it asked for this file); the first
+    // paint takes the result.
+    Prefetched& early = prefetched();
+    decoding_ = early.image.valid() && early.file == file_ ? std::move(early.image) : readInBackground(file_);
     update();
 }
 

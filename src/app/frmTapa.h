@@ -13,6 +13,9 @@ public:
     // "img640" up to 640 pixels of screen width, "img800" above.
     static QString pictureFileFor(int screenWidth);
 
+    // Starts reading the picture for this screen width before any cover
+    // exists; the first cover that loads the same file takes it.
+    static void prefetch(int screenWidth);
     // Chooses the picture for this screen width; a missing or unreadable file
     // leaves the cover empty.
     void loadPicture(int screenWidth);
