@@ -10,15 +10,18 @@
 
 namespace {
 
-// The child window that holds the focus, or the active one of its area.
-QMdiSubWindow* activeChild(QWidget* focus)
+// The child window whose keys these are: the one that holds the focus, or
+// the active one of the main window's area. A separate window (a dialog
+// opened from a child window) keeps its own keys, so the walk stops at a
+// window's edge.
+QMdiSubWindow* activeChild(QWidget* target)
 {
-    for (QWidget* w = focus; w; w = w->parentWidget())
+    for (QWidget* w = target; w && !w->isWindow(); w = w->parentWidget())
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
             return sub;
-    if (!focus)
+    if (!target)
         return nullptr;
-    if (auto* area = focus->window()->findChild<QMdiArea*>())
+    if (auto* area = target->window()->findChild<QMdiArea*>())
         return area->activeSubWindow();
     return nullptr;
 }
@@ -36,7 +39,8 @@ QWidget* claimant(QMdiSubWindow* sub, const QKeySequence& pressed)
         return nullptr;
     const QList<QWidget*> controls = sub->widget()->findChildren<QWidget*>();
     for (QWidget* w : controls) {
-        if (!w->isVisible() || !w->isEnabled())
+        // Controls of the dialogs the child window opened are not its own.
+        if (!w->isVisible() || !w->isEnabled() || w->window() != sub->window())
             continue;
         if (auto* button = qobject_cast<QAbstractButton*>(w); button && claims(button->text(), pressed))
             return button;
@@ -82,12 +86,17 @@ bool AccessKeys::eventFilter(QObject* watched, QEvent* event)
     const auto type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;
-    if (!watched->isWidgetType() || watched != QApplication::focusWidget())
+    if (!watched->isWidgetType())
+        return false;
+    // The key goes to the focused control or, when the main window holds no
+    // focus (a child window just closed), to the window itself.
+    auto* target = static_cast<QWidget*>(watched);
+    if (QWidget* focus = QApplication::focusWidget(); focus ? target != focus : !target->isWindow())
         return false;
     const QKeySequence pressed = pressedKeys(static_cast<QKeyEvent*>(event));
     if (pressed.isEmpty())
         return false;
-    QWidget* control = claimant(activeChild(static_cast<QWidget*>(watched)), pressed);
+    QWidget* control = claimant(activeChild(target), pressed);
     if (!control)
         return false;
     if (type == QEvent::ShortcutOverride) {

@@ -112,4 +112,23 @@ QMdiSubWindow* addFixed(QMdiArea* area, QWidget* window)
     return sub;
 }
 
+void giveKeys(QMdiArea* area, QMdiSubWindow* sub)
+{
+    area->setActiveSubWindow(sub);
+    // Right after a modal dialog the main window is not active yet, and on
+    // its activation it would hand the focus back to the window used
+    // before: the focus set here is the one it restores.
+    QWidget* window = sub->widget();
+    QWidget* focus = window->focusWidget();
+    if (!focus || !focus->isVisible() || !focus->isEnabled()) {
+        focus = window;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if (window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                focus = w;
+                break;
+            }
+    }
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace ChildWindows

@@ -22,6 +22,10 @@ W* find(QMdiArea* area)
     return nullptr;
 }
 
+// Makes the child window the active one, with the keyboard focus on its
+// last focused control (or its first one).
+void giveKeys(QMdiArea* area, QMdiSubWindow* sub);
+
 // The existing window brought to the front, or a new one made by make().
 template <class W, class Make>
 W* open(QMdiArea* area, Make make)
@@ -34,7 +38,7 @@ W* open(QMdiArea* area, Make make)
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     sub->show();
     sub->raise();
-    area->setActiveSubWindow(sub);
+    giveKeys(area, sub);
     return window;
 }
 

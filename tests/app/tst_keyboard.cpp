@@ -14,7 +14,9 @@
 #include "base/RunControl.h"
 #include "company/frmBuscaRubro.h"
 #include "company/frmEmpr.h"
+#include "company/frmAltaSucur.h"
 #include "company/frmSucur2.h"
+#include "period/frmNuevaLiquid.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "ui/AppState.h"
@@ -51,6 +53,9 @@ private slots:
     void closeButtonClosesTheFrame_data();
     void closeButtonClosesTheFrame();
     void afterClosingAChildTheNextOneHasTheKeys();
+    void modalDialogOfAChildKeepsItsKeys_data();
+    void modalDialogOfAChildKeepsItsKeys();
+    void paymentOpenedFromASelectionHasTheKeys();
     void escapeRunsEachDialogsCancel_data();
     void escapeRunsEachDialogsCancel();
     void readOnlyPercentageSurvivesTypingAndPaste_data();
@@ -283,6 +288,104 @@ void TestKeyboard::afterClosingAChildTheNextOneHasTheKeys()
     QCOMPARE(window.mdiArea()->activeSubWindow(), companies->parentWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY(ChildWindows::find<frmSucur2>(window.mdiArea()));
+    QVERIFY(!RunControl::endRequested());
+}
+
+void TestKeyboard::modalDialogOfAChildKeepsItsKeys_data()
+{
+    // The branch list behind the dialog has "&Cerrar" and "&Agregar": they
+    // must not act while its dialog is open (closing the list under its
+    // open dialog ended the program).
+    QTest::addColumn<int>("key");
+    QTest::newRow("Alt+C") << int(Qt::Key_C);
+    QTest::newRow("Alt+A") << int(Qt::Key_A);
+}
+
+void TestKeyboard::modalDialogOfAChildKeepsItsKeys()
+{
+    QFETCH(int, key);
+    Global::EmpresaActual =
+        TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("CON SUCURSALES"), true);
+    frmPadre window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.openBranches();
+    QPointer<frmSucur2> branches = ChildWindows::find<frmSucur2>(window.mdiArea());
+    QVERIFY(branches);
+    QTRY_VERIFY(branches->isAncestorOf(QApplication::focusWidget()));
+    int dialogsShown = -1;
+    bool listOpen = false;
+    {
+        const auto modal = TestSupport::onNextModal([&](QWidget* dialog) {
+            QVERIFY(qobject_cast<frmAltaSucur*>(dialog));
+            QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+            QApplication::processEvents();
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            dialogsShown = int(std::count_if(tops.begin(), tops.end(), [](QWidget* w) {
+                return qobject_cast<frmAltaSucur*>(w) && w->isVisible();
+            }));
+            listOpen = branches && branches->isVisible();
+            if (dialog->isVisible())
+                qobject_cast<frmAltaSucur*>(dialog)->cmdCancelar->click();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    }
+    QVERIFY(listOpen);
+    QVERIFY(dialogsShown <= 1); // no second dialog stacked on the first
+    QVERIFY(branches);
+    QVERIFY(!RunControl::endRequested());
+}
+
+void TestKeyboard::paymentOpenedFromASelectionHasTheKeys()
+{
+    Global::EmpresaActual =
+        TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("CON SUCURSALES"), true);
+    const int payment = TestSupport::addPayment(Global::EmpresaActual, 5, 2007, 0, 1);
+    // With a branch line the payment shows "Info &Sucursales".
+    Database::exec(QStringLiteral("insert into liquidaciones_suc (idliquidacion, idsucursal) values (?, 1)"), {payment});
+    frmPadre window;
+    window.load();
+    frmEmpr* companies = openCompanyWindow(window);
+    QVERIFY(companies);
+    companies->txtField1->setFocus();
+    QTRY_VERIFY(companies->txtField1->hasFocus());
+    // A selection dialog over the company window, then the payment opens.
+    {
+        const auto modal = TestSupport::onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        QDialog selection(&window);
+        selection.exec();
+    }
+    PaymentWindowRequest request;
+    request.ModoConsulta = true;
+    request.IdLiquid = request.IdOldLiquid = payment;
+    window.openPaymentWindow(request);
+    auto* period = ChildWindows::find<frmNuevaLiquid>(window.mdiArea());
+    QVERIFY(period);
+    // The main window is active again once the dialog has gone.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(period->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(window.mdiArea()->activeSubWindow(), period->parentWidget());
+    QTest::qWait(50);
+    QVERIFY(period->isAncestorOf(QApplication::focusWidget()));
+
+    // Closing the company window leaves the keys with the payment:
+    // "Info &Sucursales", not "&Salir!".
+    companies->parentWidget()->close();
+    QTRY_VERIFY(!ChildWindows::find<frmEmpr>(window.mdiArea()));
+    QTRY_VERIFY(period->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(period->SSTab1->currentIndex(), 1);
+    QVERIFY(!RunControl::endRequested());
+
+    // With no control focused the key reaches the main window itself: it is
+    // still the child window's.
+    period->SSTab1->setCurrentIndex(0);
+    QApplication::focusWidget()->clearFocus();
+    QVERIFY(!QApplication::focusWidget());
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(period->SSTab1->currentIndex(), 1);
     QVERIFY(!RunControl::endRequested());
 }
 
