@@ -257,7 +257,8 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
     cmdAplicar = Widgets::button(this, QStringLiteral("&Aplicar"), "cmdAplicar");
     cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
     cmdAplicar->setEnabled(count > 0);
-    cmdAplicar->setDefault(count > 0);
+    // With nothing to apply, Enter closes the preview.
+    (count > 0 ? cmdAplicar : cmdCancelar)->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblResumen);
     layout->addWidget(lvwDetalle, 1);

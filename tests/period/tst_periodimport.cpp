@@ -286,7 +286,7 @@ void TestPeriodImport::unreadableFileIsToldAndChangesNothing()
 }
 
 // The preview's last line counts the branches in good Spanish, and says
-// plainly when there is nothing to apply.
+// plainly when there is nothing to apply; Enter then closes it.
 void TestPeriodImport::summarySaysWhatApplies_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -311,11 +311,17 @@ void TestPeriodImport::summarySaysWhatApplies()
 
     Liquidacion l(Parametros{0.5, 2});
     addBranches(l);
-    const BranchImportDialog preview(BranchImport::plan(readBranchFigures(bytes), l), QStringLiteral("planilla.csv"));
+    BranchImportDialog preview(BranchImport::plan(readBranchFigures(bytes), l), QStringLiteral("planilla.csv"));
     const QStringList lines = preview.lblResumen->text().split(u'\n');
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.last(), summary);
     QCOMPARE(preview.cmdAplicar->isEnabled(), applies);
+
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    QTest::keyClick(&preview, Qt::Key_Return);
+    QVERIFY(preview.isHidden());
+    QCOMPARE(preview.result(), applies ? QDialog::Accepted : QDialog::Rejected);
 }
 
 // The settlement recalculates once for the whole file, not once per line,
