@@ -74,7 +74,10 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialo
     lblSubTotal->hide();
     cmdAceptar = Widgets::button(this, QStringLiteral("&Aceptar"), "cmdAceptar");
     cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
-    cmdExportar = Widgets::button(this, QStringLiteral("Exportar Pagos..."), "cmdExportar");
+    cmdAceptar->setDefault(true);
+    cmdExportar = Widgets::button(this, QStringLiteral("&Exportar Pagos..."), "cmdExportar");
+    // Enter means "Aceptar" even while the export button has the focus.
+    cmdExportar->setAutoDefault(false);
 
     auto* list = new QGroupBox(this);
     auto* listLayout = new QVBoxLayout(list);
@@ -121,7 +124,11 @@ frmSelecLiquid::frmSelecLiquid(QWidget* parent) : CancelDialog(parent, Qt::Dialo
     connect(ListLiquid, &QListWidget::itemDoubleClicked, this, aceptar);
     connect(cmdAceptar, &QPushButton::clicked, this, aceptar);
     setCancelButton(cmdCancelar);
-    connect(cmdExportar, &QPushButton::clicked, this, guard([this] { exportarPagos(); }));
+    connect(cmdExportar, &QPushButton::clicked, this, [this] {
+        guarded([this] { exportarPagos(); });
+        // Back to the choice of a payment, where Enter accepts it.
+        ListLiquid->setFocus(Qt::OtherFocusReason);
+    });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         Salida = 2;
         hide();

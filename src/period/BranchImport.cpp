@@ -220,12 +220,18 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
     lblResumen = new QLabel(this);
     lblResumen->setObjectName(QStringLiteral("lblResumen"));
     lblResumen->setWordWrap(true);
+    const qsizetype count = plan.matched.size();
+    const QString outcome =
+        count == 0 ? QStringLiteral("El archivo no trae cifras para ninguna sucursal de esta liquidación: no hay nada "
+                                    "que aplicar.")
+        : count == 1
+            ? QStringLiteral("Se actualizará 1 sucursal. Nada cambia hasta que presione \"Aplicar\".")
+            : QStringLiteral("Se actualizarán %1 sucursales. Nada cambia hasta que presione \"Aplicar\".").arg(count);
     lblResumen->setText(
-        QStringLiteral("Archivo: %1\nSeparador %2, decimales con %3, %4, codificación %5.\n"
-                       "Se actualizarán %6 sucursales. Nada cambia hasta que presione \"Aplicar\".")
+        QStringLiteral("Archivo: %1\nSeparador %2, decimales con %3, %4, codificación %5.\n%6")
             .arg(fileName, separator, file.decimal == u',' ? QStringLiteral("coma") : QStringLiteral("punto"),
-                 file.header ? QStringLiteral("con encabezado") : QStringLiteral("sin encabezado"), file.encoding)
-            .arg(plan.matched.size()));
+                 file.header ? QStringLiteral("con encabezado") : QStringLiteral("sin encabezado"), file.encoding,
+                 outcome));
 
     lvwDetalle = new QTreeView(this);
     lvwDetalle->setObjectName(QStringLiteral("lvwDetalle"));
@@ -248,10 +254,11 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
         lvwDetalle->header()->resizeSection(c, widths[c]);
     lvwDetalle->header()->setStretchLastSection(true);
 
-    cmdAplicar = Widgets::button(this, QStringLiteral("Aplicar"), "cmdAplicar");
-    cmdCancelar = Widgets::button(this, QStringLiteral("Cancelar"), "cmdCancelar");
-    cmdAplicar->setEnabled(!plan.matched.isEmpty());
-    cmdAplicar->setDefault(!plan.matched.isEmpty());
+    cmdAplicar = Widgets::button(this, QStringLiteral("&Aplicar"), "cmdAplicar");
+    cmdCancelar = Widgets::button(this, QStringLiteral("&Cancelar"), "cmdCancelar");
+    cmdAplicar->setEnabled(count > 0);
+    // With nothing to apply, Enter closes the preview.
+    (count > 0 ? cmdAplicar : cmdCancelar)->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblResumen);
     layout->addWidget(lvwDetalle, 1);

@@ -348,7 +348,7 @@ void frmNuevaLiquid::buildControls()
 
     cmdResumen = button(tabSucursales, QStringLiteral("&Resumen"), "cmdResumen", 630, y(4548));
     cmdSucursales = button(tabSucursales, QStringLiteral("Modificar &Suc."), "cmdSucursales", 5880, y(4548));
-    cmdImportar = button(tabSucursales, QStringLiteral("Importar..."), "cmdImportar", 7200, y(4548));
+    cmdImportar = button(tabSucursales, QStringLiteral("Im&portar..."), "cmdImportar", 7200, y(4548));
 
     for (QLineEdit* amount : {txtAPagar05, txtPagadoRecargo, txtAPagar2, txtAPagarCuotaSindical, txtApagarActa})
         amount->setText(zero2());

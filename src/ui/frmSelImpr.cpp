@@ -27,7 +27,7 @@ frmSelImpr::frmSelImpr(QWidget* parent)
     cboImpr = new QComboBox(this);
     cboImpr->setObjectName(QStringLiteral("cboImpr"));
     cboImpr->setEditable(false);
-    chkVistaPrevia = new QCheckBox(QStringLiteral("Mostrar vista previa antes de imprimir"), this);
+    chkVistaPrevia = new QCheckBox(QStringLiteral("&Mostrar vista previa antes de imprimir"), this);
     chkVistaPrevia->setObjectName(QStringLiteral("chkVistaPrevia"));
     chkVistaPrevia->setChecked(Printers::previewOn());
     cmdGrabar = Widgets::button(this, QStringLiteral("&Aceptar"), "cmdGrabar");

@@ -15,6 +15,18 @@ enum Column { Code, Employees, Remuneration, Cuota, Columns };
 const std::array<QString, Columns> columnNames{QStringLiteral("código de sucursal"), QStringLiteral("empleados"),
                                                QStringLiteral("remuneración"), QStringLiteral("cuota sindical")};
 
+// "falta la columna de X", "faltan las columnas de X y de Y", "... de X, de Y y de Z".
+QString missingColumns(const QStringList& names)
+{
+    if (names.size() == 1)
+        return QStringLiteral("falta la columna de ") + names.front();
+    QStringList each;
+    for (const QString& n : names)
+        each << QStringLiteral("de ") + n;
+    const QString last = each.takeLast();
+    return QStringLiteral("faltan las columnas ") + each.join(QStringLiteral(", ")) + QStringLiteral(" y ") + last;
+}
+
 // Lower case, no accents, no punctuation, single blanks: "Remuneración" and
 // "REMUNERACION" are one name.
 QString normalName(const QString& text)
@@ -154,6 +166,23 @@ std::optional<Money> amountOf(const QString& field, QChar decimal)
     return Money::fromText(plain, u'.', QChar());
 }
 
+// A number written as a negative one ("-5", "$ -5", "-$ 5", an accounting
+// "(5,00)"): its size; nothing when the field is no such number.
+std::optional<Money> negativeOf(const QString& field, QChar decimal)
+{
+    const QString s = bare(field);
+    QString size;
+    if (s.startsWith(u'-') && s.size() > 1)
+        size = s.mid(1);
+    else if (s.startsWith(u'(') && s.endsWith(u')') && s.size() > 2)
+        size = s.mid(1, s.size() - 2);
+    else
+        return std::nullopt;
+    if (bare(size).startsWith(u'-'))
+        return std::nullopt;
+    return amountOf(size, decimal);
+}
+
 QString quoted(const QString& text)
 {
     return QStringLiteral("«") + text.trimmed() + QStringLiteral("»");
@@ -201,8 +230,8 @@ BranchFiguresRead readBranchFigures(const QByteArray& bytes)
                 if (named[c] < 0)
                     missing << columnNames[c];
             if (!missing.isEmpty()) {
-                out.error = QStringLiteral("La primera línea del archivo nombra columnas, pero falta la de %1.")
-                                .arg(missing.join(QStringLiteral(", la de ")));
+                out.error = QStringLiteral("La primera línea del archivo nombra columnas, pero %1.")
+                                .arg(missingColumns(missing));
                 return out;
             }
             out.header = true;
@@ -260,6 +289,7 @@ BranchFiguresRead readBranchFigures(const QByteArray& bytes)
         line.code = code.toLongLong();
 
         QString reason;
+        // The names are all feminine: "la cantidad", "la remuneración", "la cuota".
         const auto amount = [&](int c, const QString& name, const QString& invalid) -> Money {
             if (!reason.isEmpty())
                 return {};
@@ -268,12 +298,14 @@ BranchFiguresRead readBranchFigures(const QByteArray& bytes)
                 reason = QStringLiteral("falta ") + name;
                 return {};
             }
-            const std::optional<Money> value = amountOf(text, out.decimal);
-            if (!value) {
-                reason = name + u' ' + quoted(text) + u' ' + invalid;
+            if (const std::optional<Money> value = amountOf(text, out.decimal))
+                return *value;
+            const std::optional<Money> negative = negativeOf(text, out.decimal);
+            if (negative && negative->isZero())
                 return {};
-            }
-            return *value;
+            reason = name + u' ' + quoted(text) + u' ' +
+                     (negative ? QStringLiteral("no puede ser negativa") : invalid);
+            return {};
         };
         const QString notWhole = QStringLiteral("no es un número entero");
         const Money employees = amount(Employees, QStringLiteral("la cantidad de empleados"), notWhole);

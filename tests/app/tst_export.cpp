@@ -7,6 +7,7 @@
 #include "data/Payments.h"
 #include "ui/AppState.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListWidget>
@@ -80,6 +81,8 @@ private slots:
     void readBackAsStored();
     void refusedOrFailedWritesNothing_data();
     void refusedOrFailedWritesNothing();
+    void enterAcceptsAfterExport_data();
+    void enterAcceptsAfterExport();
 
 private:
     std::unique_ptr<TestSupport::AppFolderFixture> folder_;
@@ -303,6 +306,51 @@ void TestExport::refusedOrFailedWritesNothing()
     QVERIFY(!QFile::exists(out.filePath(QStringLiteral("pagos - Sucursales.csv"))));
     // Nothing half-written is left behind.
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("copiando")), QStringList());
+}
+
+// However the export was started, Enter afterwards accepts the chosen
+// payment instead of exporting again.
+void TestExport::enterAcceptsAfterExport_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("space on the button") << "space";
+    QTest::newRow("access key") << "key";
+}
+
+void TestExport::enterAcceptsAfterExport()
+{
+    QFETCH(QString, how);
+    TestSupport::addPayment(Global::EmpresaActual, 5, 2007, 0, 1);
+    const int second = TestSupport::addPayment(Global::EmpresaActual, 6, 2007, 0, 2);
+    QTemporaryDir out;
+    dialogs_->answers << out.filePath(QStringLiteral("pagos.csv"));
+
+    frmSelecLiquid dialog;
+    dialog.Modo = 3;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const int row = dialog.ListLiquid->row(
+        dialog.ListLiquid->findItems(QStringLiteral("06 - 2007"), Qt::MatchStartsWith).value(0));
+    dialog.ListLiquid->setCurrentRow(row);
+    if (how == QStringLiteral("mouse")) {
+        QTest::mouseClick(dialog.cmdExportar, Qt::LeftButton);
+    } else if (how == QStringLiteral("space")) {
+        dialog.cmdExportar->setFocus();
+        QTest::keyClick(dialog.cmdExportar, Qt::Key_Space);
+    } else {
+        QTest::keyClick(&dialog, Qt::Key_E, Qt::AltModifier);
+    }
+    QTRY_COMPARE(dialogs_->calls.size(), 2); // the file box and the message
+    QCOMPARE(dialogs_->calls.last().icon, MessageIcon::Information);
+
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_Return);
+    QCOMPARE(dialogs_->calls.size(), 2); // no second export
+    QCOMPARE(dialog.Salida, 1);
+    QCOMPARE(dialog.IdLiquid, second);
+    QVERIFY(dialog.isHidden());
 }
 
 TALVEN_TEST_MAIN(TestExport)

@@ -197,7 +197,7 @@ void TestPrinter::pdfFileAndPreviewStored()
     Settings::write(QStringLiteral("IMPRESORA"), QStringLiteral("Cola A"));
     {
         frmSelImpr dialog;
-        QCOMPARE(dialog.chkVistaPrevia->text(), QStringLiteral("Mostrar vista previa antes de imprimir"));
+        QCOMPARE(dialog.chkVistaPrevia->text(), QStringLiteral("&Mostrar vista previa antes de imprimir"));
         QVERIFY(!dialog.chkVistaPrevia->isChecked()); // off until asked for
         dialog.cboImpr->setCurrentIndex(dialog.cboImpr->findText(QStringLiteral("Archivo PDF")));
         dialog.chkVistaPrevia->setChecked(true);

@@ -40,6 +40,19 @@ const char* const payroll = "Código;Empleados;Remuneración;Cuota sindical\r\n"
                             "9;1;10,00;1,00\r\n"
                             "2;x;1;1\r\n";
 
+// A payment of branches 1, 2 and 3 with no figures yet.
+void addBranches(Liquidacion& l)
+{
+    l.setUsaSucurs(true);
+    for (int code = 1; code <= 3; ++code) {
+        auto line = std::make_unique<Sucursal>();
+        line->setLiquidacionPadre(&l);
+        line->setIdSuc(code);
+        line->setSuc(QString::number(code));
+        l.Sucursales().Add(line);
+    }
+}
+
 struct Shown {
     QStringList cells; // every cell of the grid
     int employees[3] = {};
@@ -61,6 +74,8 @@ private slots:
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void unreadableFileIsToldAndChangesNothing();
+    void summarySaysWhatApplies_data();
+    void summarySaysWhatApplies();
     void applyRecalculatesOnce();
 
 private:
@@ -270,19 +285,51 @@ void TestPeriodImport::unreadableFileIsToldAndChangesNothing()
     QVERIFY(shown() == before);
 }
 
+// The preview's last line counts the branches in good Spanish, and says
+// plainly when there is nothing to apply; Enter then closes it.
+void TestPeriodImport::summarySaysWhatApplies_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<bool>("applies");
+
+    QTest::newRow("two branches") << QByteArray("1;1;100;1\n2;2;200;2\n")
+                                  << "Se actualizarán 2 sucursales. Nada cambia hasta que presione \"Aplicar\"." << true;
+    QTest::newRow("one branch, besides an unknown code and a bad line")
+        << QByteArray("1;1;100;1\n9;1;10;1\n2;x;1;1\n")
+        << "Se actualizará 1 sucursal. Nada cambia hasta que presione \"Aplicar\"." << true;
+    QTest::newRow("unknown codes and a bad line only")
+        << QByteArray("9;1;10;1\n8;1;10;1\n2;x;1;1\n")
+        << "El archivo no trae cifras para ninguna sucursal de esta liquidación: no hay nada que aplicar." << false;
+}
+
+void TestPeriodImport::summarySaysWhatApplies()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, summary);
+    QFETCH(bool, applies);
+
+    Liquidacion l(Parametros{0.5, 2});
+    addBranches(l);
+    BranchImportDialog preview(BranchImport::plan(readBranchFigures(bytes), l), QStringLiteral("planilla.csv"));
+    const QStringList lines = preview.lblResumen->text().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.last(), summary);
+    QCOMPARE(preview.cmdAplicar->isEnabled(), applies);
+
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    QTest::keyClick(&preview, Qt::Key_Return);
+    QVERIFY(preview.isHidden());
+    QCOMPARE(preview.result(), applies ? QDialog::Accepted : QDialog::Rejected);
+}
+
 // The settlement recalculates once for the whole file, not once per line,
 // and a lowered company amount stays spread as after a keystroke.
 void TestPeriodImport::applyRecalculatesOnce()
 {
     Liquidacion l(Parametros{0.5, 2});
-    l.setUsaSucurs(true);
-    for (int code = 1; code <= 3; ++code) {
-        auto line = std::make_unique<Sucursal>();
-        line->setLiquidacionPadre(&l);
-        line->setIdSuc(code);
-        line->setSuc(QString::number(code));
-        l.Sucursales().Add(line);
-    }
+    addBranches(l);
     const BranchImportPlan plan =
         BranchImport::plan(readBranchFigures("1;1;100;1\n2;2;200;2\n3;3;300;3\n"), l);
     QCOMPARE(plan.matched.size(), 3);

@@ -90,6 +90,8 @@ void TestCsv::read_data()
         << QByteArray("101,2,1.234,0\n") << "," << "." << false << "UTF-8" << "1:101:2:1.23:0.00" << "";
     QTest::newRow("another number settles the unsure one")
         << QByteArray("101,2,1.234,\"0,5\"\n") << "," << "," << false << "UTF-8" << "1:101:2:1234.00:0.50" << "";
+    QTest::newRow("a negative zero is a zero")
+        << QByteArray("101;1;10,00;-0,00\n") << ";" << "," << false << "UTF-8" << "1:101:1:10.00:0.00" << "";
     QTest::newRow("half a cent rounds away from zero, whole employees written with decimals")
         << QByteArray("101;12,00;100,005;0,004\n") << ";" << "," << false << "UTF-8" << "1:101:12:100.01:0.00" << "";
     QTest::newRow("quoted fields, doubled quotes and a line break inside")
@@ -156,6 +158,19 @@ void TestCsv::badLines_data()
         << "13:109:1:1000.50:0.50"
         << QStringList{"2=remuneración", "4=empleados", "5=código", "6=ningún empleado", "7=cuota sindical",
                        "8=columnas", "9=remuneración", "10=remuneración", "11=entero", "12=código"};
+    QTest::newRow("a negative figure is told as such, in any form")
+        << QByteArray("101;-3;10;0\n"         // 1
+                      "102;1;$ -5,00;0\n"     // 2
+                      "103;1;10;(1,50)\n"     // 3
+                      "104;1;-$ 1.000,00;0\n" // 4
+                      "105;--2;10;0\n"        // 5: not a number at all
+                      "106;1;10;0\n")
+        << "6:106:1:10.00:0.00"
+        << QStringList{"1=la cantidad de empleados «-3» no puede ser negativa",
+                       "2=la remuneración «$ -5,00» no puede ser negativa",
+                       "3=la cuota sindical «(1,50)» no puede ser negativa",
+                       "4=la remuneración «-$ 1.000,00» no puede ser negativa",
+                       "5=la cantidad de empleados «--2» no es un número entero"};
     QTest::newRow("an open quote takes the rest of the file")
         << QByteArray("101;5;100;1\n102;\"5;100;1\n103;1;1;1\n") << "1:101:5:100.00:1.00"
         << QStringList{"2=comillas"};
@@ -195,7 +210,14 @@ void TestCsv::wholeFile_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("header without the cuota")
-        << QString::fromUtf8("Código;Empleados;Remuneración\n101;1;1\n").toUtf8() << "cuota sindical";
+        << QString::fromUtf8("Código;Empleados;Remuneración\n101;1;1\n").toUtf8()
+        << "La primera línea del archivo nombra columnas, pero falta la columna de cuota sindical.";
+    QTest::newRow("header without two columns")
+        << QByteArray("Sucursal;Empleados\n101;1\n")
+        << "La primera línea del archivo nombra columnas, pero faltan las columnas de remuneración y de cuota sindical.";
+    QTest::newRow("header with the code only")
+        << QByteArray("Codigo;Nombre\n101;Centro\n")
+        << "pero faltan las columnas de empleados, de remuneración y de cuota sindical.";
     QTest::newRow("header only") << QByteArray("codigo;empleados;remuneracion;cuota\r\n") << "no tiene líneas";
     QTest::newRow("empty") << QByteArray() << "no tiene líneas";
     QTest::newRow("not text") << QByteArray("PK\x03\x04\x00\x00\x08\x00", 8) << "texto";
