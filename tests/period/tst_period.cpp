@@ -165,10 +165,7 @@ void TestPeriod::cleanup()
 std::unique_ptr<frmNuevaLiquid> TestPeriod::open(std::unique_ptr<frmNuevaLiquid> w)
 {
     w->load();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("the window did not become active");
+    showActive(*w);
     return w;
 }
 

@@ -102,10 +102,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodGrid::openWithBranches(int branches, b
     w->IdLiquid = id;
     w->IdOldLiquid = id;
     w->load();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("the window did not become active");
+    showActive(*w);
     w->SSTab1->setCurrentIndex(1);
     QCoreApplication::processEvents();
     w_ = w.get();

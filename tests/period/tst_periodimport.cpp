@@ -119,10 +119,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodImport::open(int id)
     w->IdLiquid = id;
     w->IdOldLiquid = id;
     w->load();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("the window did not become active");
+    showActive(*w);
     w->SSTab1->setCurrentIndex(1);
     QCoreApplication::processEvents();
     w_ = w.get();

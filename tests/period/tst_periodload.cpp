@@ -130,10 +130,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodLoad::open(int company, int id, bool c
     w->IdOldLiquid = id;
     if (!w->load())
         return nullptr;
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("the window did not become active");
+    showActive(*w);
     return w;
 }
 

@@ -153,10 +153,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodPrint::open(int company, bool consult,
     w->IdLiquid = id;
     w->IdOldLiquid = id;
     w->load();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
-        qWarning("the window did not become active");
+    showActive(*w);
     return w;
 }
 
