@@ -83,8 +83,9 @@ Texts compose(const QList<Payment>& payments)
         if (r.extraord) {
             out.payments += Csv::line({QString::number(r.numerador), QStringLiteral("Actas"), QString(), QString(),
                                        QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                                       QString(), r.acta_nro, r.acta_cuota, amount(r.importeacta), r.otros_conceptos,
-                                       amount(r.otros_importeapagar), r.otros_conceptos_credito,
+                                       QString(), Csv::text(r.acta_nro), Csv::text(r.acta_cuota), amount(r.importeacta),
+                                       Csv::text(r.otros_conceptos), amount(r.otros_importeapagar),
+                                       Csv::text(r.otros_conceptos_credito),
                                        amount(r.otros_importeapagar_credito), coef, surcharge, amount(total(r))},
                                       sep);
             continue;
@@ -93,7 +94,7 @@ Texts compose(const QList<Payment>& payments)
                                    rectificationOf(r), QString::number(r.totalempleados), amount(r.total_remuneracion),
                                    amount(r.importeapagar05), amount(r.importepagado05), amount(r.importeapagar2),
                                    amount(r.importepagado2), amount(r.otros_importeapagar),
-                                   amount(r.otros_importeapagar_credito), r.acta_nro, r.acta_cuota,
+                                   amount(r.otros_importeapagar_credito), Csv::text(r.acta_nro), Csv::text(r.acta_cuota),
                                    amount(r.importeacta), QString(), QString(), QString(), QString(), coef, surcharge,
                                    amount(total(r))},
                                   sep);
@@ -102,8 +103,8 @@ Texts compose(const QList<Payment>& payments)
         const bool cuotaLayout = r.sac_remuneracion == 1;
         for (const PaymentLine& l : p.lines) {
             out.hasLines = true;
-            out.lines += Csv::line({QString::number(r.numerador), periodOf(r), rectificationOf(r), l.suc.trimmed(),
-                                    l.domicilio, l.localidad, QString::number(l.totalempleados),
+            out.lines += Csv::line({QString::number(r.numerador), periodOf(r), rectificationOf(r), Csv::text(l.suc.trimmed()),
+                                    Csv::text(l.domicilio), Csv::text(l.localidad), QString::number(l.totalempleados),
                                     amount(l.totalremuneraciones), cuotaLayout ? amount(l.importeapagar05) : QString(),
                                     cuotaLayout ? QString() : amount(l.importeapagar05), amount(l.importepagado05),
                                     amount(l.importeapagar2), amount(l.importepagado2)},

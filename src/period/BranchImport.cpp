@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTreeView>
 #include <vector>
 #include <QVBoxLayout>
@@ -69,7 +70,11 @@ BranchImportPlan plan(const BranchFiguresRead& file, Liquidacion& liquidacion)
     return out;
 }
 
-void apply(const BranchImportPlan& plan, Liquidacion& liquidacion)
+namespace {
+
+// Writes one set of figures of every matched branch as typing would, with
+// one recalculation at the end.
+void write(const BranchImportPlan& plan, Liquidacion& liquidacion, bool imported)
 {
     BranchEntry entry(liquidacion);
     Liquidacion::Hold hold(liquidacion);
@@ -77,12 +82,40 @@ void apply(const BranchImportPlan& plan, Liquidacion& liquidacion)
         Sucursal* branch = liquidacion.Sucursales().Item(m.position);
         if (!branch)
             continue;
-        entry.employees(*branch, m.imported.empleados);
-        entry.remuneration(*branch, m.imported.remuneracion);
-        entry.cuota(*branch, m.imported.cuota);
+        const BranchImportPlan::Figures& figures = imported ? m.imported : m.now;
+        entry.employees(*branch, figures.empleados);
+        entry.remuneration(*branch, figures.remuneracion);
+        entry.cuota(*branch, figures.cuota);
     }
     hold.release();
     entry.finish();
+}
+
+} // namespace
+
+void apply(const BranchImportPlan& plan, Liquidacion& liquidacion)
+{
+    // The sums the grid and the settlement show, made first with the new
+    // figures: out of range they throw before any branch changes.
+    QHash<int, const BranchImportPlan::Figures*> imported;
+    for (const BranchImportPlan::Match& m : plan.matched)
+        imported.insert(m.position, &m.imported);
+    Money remuneration, cuota;
+    for (int p = 1; p <= liquidacion.Sucursales().Count(); ++p) {
+        const Sucursal& branch = *liquidacion.Sucursales().Item(p);
+        const BranchImportPlan::Figures* figures = imported.value(p);
+        remuneration = remuneration + (figures ? figures->remuneracion : branch.Remuneraciones());
+        cuota = cuota + (figures ? figures->cuota : branch.TotCuotaSindical());
+    }
+    try {
+        write(plan, liquidacion, true);
+    } catch (...) {
+        // A file is applied whole or not at all: totals out of range (found
+        // by the settlement or by the window showing them) bring back the
+        // figures the branches had; the error goes on to be told.
+        write(plan, liquidacion, false);
+        throw;
+    }
 }
 
 } // namespace BranchImport
@@ -153,6 +186,10 @@ public:
         if (role != Qt::DisplayRole && !(role == Qt::ToolTipRole && index.column() == 6))
             return {};
         const QStringList texts = entry(groups_[index.internalId() - 1].kind, index.row());
+        // A tool tip that looks like markup is read as markup: the reasons
+        // quote the file's own text.
+        if (role == Qt::ToolTipRole)
+            return Qt::convertFromPlainText(texts.value(index.column()));
         return texts.value(index.column());
     }
 
@@ -218,6 +255,8 @@ BranchImportDialog::BranchImportDialog(const BranchImportPlan& plan, const QStri
     const QString separator = file.separator == u'\t' ? QStringLiteral("tabulador")
                                                       : QStringLiteral("«") + file.separator + QStringLiteral("»");
     lblResumen = new QLabel(this);
+    // The file's name is shown as it is, never as markup.
+    lblResumen->setTextFormat(Qt::PlainText);
     lblResumen->setObjectName(QStringLiteral("lblResumen"));
     lblResumen->setWordWrap(true);
     const qsizetype count = plan.matched.size();

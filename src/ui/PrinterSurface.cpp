@@ -1,10 +1,12 @@
 #include "ui/PrinterSurface.h"
 
+#include "data/FileCopy.h"
 #include "print/PrintError.h"
 #include "print/PrintQueue.h"
 #include "ui/Printers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -14,6 +16,16 @@
 namespace {
 constexpr int Resolution = 300; // dots per inch of the slips ("medium quality")
 constexpr double MmPerInch = 25.4;
+
+// Qt's PDF writer reports success even when its writes failed (a full disk):
+// a finished document ends in its end-of-file marker.
+bool completePdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 64 || !file.seek(file.size() - 64))
+        return false;
+    return file.read(64).contains("%%EOF");
+}
 } // namespace
 
 PrinterSurface::PrinterSurface(std::function<void(QPrinter&, int)> configure) : configure_(std::move(configure)) {}
@@ -48,6 +60,9 @@ PrinterSurface::~PrinterSurface()
 {
     if (painter_)
         painter_->end();
+    // A file left unfinished by a failure: the final name was never touched.
+    if (!file_.isEmpty())
+        QFile::remove(FileCopy::temporaryFor(file_));
 }
 
 void PrinterSurface::fail(const QString& description)
@@ -75,7 +90,15 @@ void PrinterSurface::beginDocument()
     spool_.reset();
     if (configure_)
         configure_(*printer_, documents_);
-    if (printer_->outputFileName().isEmpty()) {
+    file_.clear();
+    if (!printer_->outputFileName().isEmpty()) {
+        // Written under a temporary name and renamed once complete: a failed
+        // write never replaces an earlier file of that name.
+        file_ = printer_->outputFileName();
+        const QString temporary = FileCopy::temporaryFor(file_);
+        QFile::remove(temporary);
+        printer_->setOutputFileName(temporary);
+    } else {
         // QPrinter keeps its default printer for a name it does not know, and
         // CUPS drops a job that its queue refuses: both are checked here, and
         // the job is submitted by us so that a refusal at the end is known.
@@ -100,7 +123,8 @@ void PrinterSurface::beginDocument()
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(device_)) {
         painter_.reset();
-        const QString where = queue_.isEmpty() ? printer_->outputFileName() : queue_;
+        const QString where = queue_.isEmpty() ? std::exchange(file_, QString()) : queue_;
+        QFile::remove(printer_->outputFileName());
         printer_.reset();
         device_ = nullptr;
         spool_.reset();
@@ -125,8 +149,20 @@ void PrinterSurface::endDocument()
     device_ = nullptr;
     const std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
     const QString queue = std::exchange(queue_, QString());
-    if (!ended)
-        fail(QStringLiteral("No se pudo terminar el documento en \"%1\".").arg(queue.isEmpty() ? printer->outputFileName() : queue));
+    const QString file = std::exchange(file_, QString());
+    const QString written = printer->outputFileName();
+    if (!ended || !completePdf(written)) {
+        if (!file.isEmpty())
+            QFile::remove(written);
+        fail(QStringLiteral("No se pudo terminar el documento en \"%1\" (¿falta espacio en el disco?).")
+                 .arg(queue.isEmpty() ? file : queue));
+    }
+    if (!file.isEmpty()) {
+        if (const std::error_code error = FileCopy::replaceWith(written, file)) {
+            QFile::remove(written);
+            fail(QStringLiteral("No se pudo guardar el archivo \"%1\" (%2).").arg(file, FileCopy::describe(error)));
+        }
+    }
     if (!queue.isEmpty()) {
         // The options the platform's own submission gives a job.
         QList<std::pair<QByteArray, QByteArray>> options{{"media", printer->pageLayout().pageSize().key().toUtf8()}};

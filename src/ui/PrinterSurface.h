@@ -60,6 +60,7 @@ private:
     bool external_ = false;                // device_ is someone else's
     std::unique_ptr<QPainter> painter_;
     QString queue_;                        // the job's queue; empty for file output
+    QString file_;                         // the file output's final name; written under a temporary one
     std::unique_ptr<QTemporaryFile> spool_; // the job's document until it is submitted
     int documents_ = 0;
     bool failed_ = false;

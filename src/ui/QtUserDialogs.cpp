@@ -67,6 +67,9 @@ QString runFileBox(QFileDialog& box, const QString& accept, const QString& lookI
 void QtUserDialogs::message(MessageIcon icon, const QString& title, const QString& text)
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, owner());
+    // Our messages are plain text; some quote a file's name or contents,
+    // which must never be read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
     fitTitle(box);
     box.exec();
@@ -75,6 +78,7 @@ void QtUserDialogs::message(MessageIcon icon, const QString& title, const QStrin
 bool QtUserDialogs::question(const QString& title, const QString& text, DefaultAnswer preset)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner());
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     box.setDefaultButton(preset == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);

@@ -280,13 +280,16 @@ BranchFiguresRead readBranchFigures(const QByteArray& bytes)
             bad(QStringLiteral("falta el código de sucursal"));
             continue;
         }
-        if (!allDigits(code) || code.toLongLong() > std::numeric_limits<qint32>::max()) {
+        // Digits past 64 bits read as 0 without the check: a branch 0 may exist.
+        bool fits = false;
+        const qlonglong number = code.toLongLong(&fits);
+        if (!allDigits(code) || !fits || number > std::numeric_limits<qint32>::max()) {
             bad(QStringLiteral("el código de sucursal %1 no es un número").arg(quoted(code)));
             continue;
         }
         BranchFigureLine line;
         line.line = r.line;
-        line.code = code.toLongLong();
+        line.code = number;
 
         QString reason;
         // The names are all feminine: "la cantidad", "la remuneración", "la cuota".

@@ -137,6 +137,12 @@ QString field(const QString& value, QChar separator)
     return u'"' + out + u'"';
 }
 
+QString text(const QString& value)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r\n");
+    return !value.isEmpty() && formulaStarts.contains(value.front()) ? u'\'' + value : value;
+}
+
 QString line(const QStringList& fields, QChar separator)
 {
     QString out;

@@ -37,6 +37,10 @@ QChar detectSeparator(const QString& text, int minFields);
 // One field as written: quoted when it holds the separator, a quote or a
 // line break, or starts or ends with a blank.
 QString field(const QString& value, QChar separator);
+// A field of free text typed by a user: one a spreadsheet would take for a
+// formula (starting with "=", "+", "-", "@", a tab or a line break) gets a
+// leading apostrophe, which spreadsheets show as text. Never for amounts.
+QString text(const QString& value);
 // A whole line, ended by CR LF.
 QString line(const QStringList& fields, QChar separator);
 

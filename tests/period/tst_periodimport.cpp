@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTreeView>
 
 namespace {
@@ -77,6 +78,8 @@ private slots:
     void summarySaysWhatApplies_data();
     void summarySaysWhatApplies();
     void applyRecalculatesOnce();
+    void totalsOutOfRangeApplyNothing();
+    void fileTextIsNeverMarkup();
 
 private:
     std::unique_ptr<frmNuevaLiquid> open(int id = 0);
@@ -347,5 +350,55 @@ void TestPeriodImport::applyRecalculatesOnce()
     QCOMPARE(spread, m("6"));
 }
 
+void TestPeriodImport::totalsOutOfRangeApplyNothing()
+{
+    auto w = open();
+    typeRow(0, QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("1"));
+    const Shown before = shown();
+    // Each line fits the money range; their sum does not.
+    scene_->dialogs.answers << file(QByteArray("1;1;900000000000000;0\n2;1;900000000000000;0\n"));
+    const auto modal = TestSupport::onNextModal([](QWidget* dialog) {
+        auto* preview = qobject_cast<BranchImportDialog*>(dialog);
+        QVERIFY(preview);
+        QTest::mouseClick(preview->cmdAplicar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->cmdImportar, Qt::LeftButton);
+    QVERIFY(modal->came());
+    const Shown after = shown();
+    QCOMPARE(after.cells, before.cells);
+    QCOMPARE(after.total, before.total);
+    QVERIFY(after == before);
+    QCOMPARE(scene_->dialogs.calls.size(), 2); // the file, then the error
+    QCOMPARE(scene_->dialogs.calls.last().text, QStringLiteral("Número no válido."));
+}
+
+void TestPeriodImport::fileTextIsNeverMarkup()
+{
+    auto w = open();
+    // A reason quotes the bad cell: as markup its picture would be read
+    // from any file it names.
+    scene_->dialogs.answers << file(QByteArray("1;1;10;0\n2;1;<img src=/dev/zero>;0\n"));
+    QString tip;
+    const auto modal = TestSupport::onNextModal([&](QWidget* dialog) {
+        auto* preview = qobject_cast<BranchImportDialog*>(dialog);
+        QVERIFY(preview);
+        QCOMPARE(preview->lblResumen->textFormat(), Qt::PlainText);
+        const QAbstractItemModel* list = preview->lvwDetalle->model();
+        for (int g = 0; g < list->rowCount(); ++g) {
+            const QModelIndex top = list->index(g, 0);
+            if (top.data().toString().startsWith(QStringLiteral("Líneas que no se pueden leer")))
+                tip = list->index(0, 6, top).data(Qt::ToolTipRole).toString();
+        }
+        QTest::mouseClick(preview->cmdCancelar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->cmdImportar, Qt::LeftButton);
+    QVERIFY(modal->came());
+    QVERIFY(!tip.isEmpty());
+    QTextDocument shownTip;
+    shownTip.setHtml(tip);
+    QVERIFY2(shownTip.toPlainText().contains(QStringLiteral("<img src=/dev/zero>")), qPrintable(tip));
+}
+
 TALVEN_TEST_MAIN(TestPeriodImport)
 #include "tst_periodimport.moc"
+

@@ -7,6 +7,7 @@
 #include "company/frmImpRubros.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
+#include "data/FileCopy.h"
 #include "period/frmNuevaLiquid.h"
 #include "send/FederationAddress.h"
 #include "send/MailAccount.h"
@@ -312,8 +313,11 @@ void TestPrintPdf::formsAsFiles()
 void TestPrintPdf::existingFileAsksFirst_data()
 {
     QTest::addColumn<bool>("replace");
-    QTest::newRow("no keeps the file") << false;
-    QTest::newRow("yes replaces it") << true;
+    QTest::addColumn<bool>("writeFails");
+    QTest::newRow("no keeps the file") << false << false;
+    QTest::newRow("yes replaces it") << true << false;
+    // The new file is written aside and renamed once complete.
+    QTest::newRow("yes, but the new file cannot be written") << true << true;
 }
 
 // A file of the same name: the question first, "No" its default; no keeps
@@ -321,6 +325,7 @@ void TestPrintPdf::existingFileAsksFirst_data()
 void TestPrintPdf::existingFileAsksFirst()
 {
     QFETCH(bool, replace);
+    QFETCH(bool, writeFails);
     const std::function<void()> print = prepare(QStringLiteral("acts slip"));
     Printers::setCurrent(Printers::pdfFile());
     PrintOutput::setRunFolder(files_.path());
@@ -329,6 +334,14 @@ void TestPrintPdf::existingFileAsksFirst()
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("el archivo anterior");
     earlier.close();
+    const QString aside = FileCopy::temporaryFor(earlier.fileName());
+    if (writeFails) {
+        // A folder holding a file where the new file would be written.
+        QVERIFY(QDir().mkpath(aside));
+        QFile blocker(QDir(aside).filePath(QStringLiteral("x")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const auto unblock = qScopeGuard([&] { QDir(aside).removeRecursively(); });
     dialogs_->calls.clear();
     dialogs_->answers = {replace};
 
@@ -340,6 +353,15 @@ void TestPrintPdf::existingFileAsksFirst()
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     const QByteArray content = earlier.readAll();
     const QStringList messages = messagesOf(*dialogs_);
+    if (writeFails) {
+        // The earlier file stays whole, the failure is said, and no success follows.
+        QCOMPARE(content, QByteArray("el archivo anterior"));
+        QVERIFY(!messages.isEmpty());
+        for (const QString& m : messages)
+            QVERIFY2(!m.contains(QStringLiteral("impresa")), qPrintable(m));
+        QVERIFY2(messages.join(u' ').contains(name), qPrintable(messages.join(u'|')));
+        return;
+    }
     QCOMPARE(messages.size(), 1);
     if (replace) {
         QVERIFY(content.startsWith("%PDF"));

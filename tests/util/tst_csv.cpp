@@ -37,6 +37,8 @@ QByteArray utf16le(const QString& text)
 class TestCsv : public QObject {
     Q_OBJECT
 private slots:
+    void freeTextIsNeverAFormula_data();
+    void freeTextIsNeverAFormula();
     void read_data();
     void read();
     void badLines_data();
@@ -171,6 +173,9 @@ void TestCsv::badLines_data()
                        "3=la cuota sindical «(1,50)» no puede ser negativa",
                        "4=la remuneración «-$ 1.000,00» no puede ser negativa",
                        "5=la cantidad de empleados «--2» no es un número entero"};
+    QTest::newRow("a code past 64 bits is no number (it read as branch 0)")
+        << QByteArray("101;1;10;0\n99999999999999999999;1;10;1\n") << "1:101:1:10.00:0.00"
+        << QStringList{"2=código"};
     QTest::newRow("an open quote takes the rest of the file")
         << QByteArray("101;5;100;1\n102;\"5;100;1\n103;1;1;1\n") << "1:101:5:100.00:1.00"
         << QStringList{"2=comillas"};
@@ -262,6 +267,27 @@ void TestCsv::roundTrip()
     QVERIFY(!records[0].openQuote);
     QCOMPARE(records[0].line, 1);
     QCOMPARE(records[1].line, 3); // the quoted line break counts
+}
+
+void TestCsv::freeTextIsNeverAFormula_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a formula") << "=HYPERLINK(\"http://x\")" << "'=HYPERLINK(\"http://x\")";
+    QTest::newRow("plus") << "+54 11 4000" << "'+54 11 4000";
+    QTest::newRow("minus") << "-1+1" << "'-1+1";
+    QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("tab") << "\t=1" << "'\t=1";
+    QTest::newRow("an address") << "MITRE 10" << "MITRE 10";
+    QTest::newRow("a sign inside") << "A=B" << "A=B";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestCsv::freeTextIsNeverAFormula()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QCOMPARE(Csv::text(typed), written);
 }
 
 TALVEN_TEST_MAIN(TestCsv)
