@@ -1,4 +1,6 @@
 #include "app/frmSelecLiquid.h"
+
+#include "base/FileNames.h"
 #include "ui/Widgets.h"
 #include "ui/Fields.h"
 #include "ui/WindowGuard.h"
@@ -220,12 +222,9 @@ void frmSelecLiquid::exportarPagos()
     }
     QString name = QStringLiteral("Pagos");
     if (const std::optional<CompanyEntry> company = Companies::nameAndCuit(Global::EmpresaActual)) {
-        QString business = company->razonsocial.simplified();
-        // Characters that some file systems refuse in a name.
-        for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
-            business.replace(bad, u' ');
-        if (!business.simplified().isEmpty())
-            name += u' ' + business.simplified();
+        const QString business = FileNames::usable(company->razonsocial);
+        if (!business.isEmpty())
+            name += u' ' + business;
     }
     const QString path = dialogs().saveFile(QStringLiteral("Exportar Pagos"), QDir::homePath(),
                                             QStringLiteral("Planillas CSV (*.csv)"), name + QStringLiteral(".csv"),

@@ -1,5 +1,6 @@
 #include "ui/PrintOutput.h"
 
+#include "base/FileNames.h"
 #include "base/UserDialogs.h"
 #include "print/PrintError.h"
 #include "ui/Printers.h"
@@ -12,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <utility>
@@ -31,15 +31,6 @@ bool takesFiles(const QString& folder)
         return false;
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".talven-XXXXXX")));
     return probe.open();
-}
-
-// A name a file system takes: no folder separators or reserved marks.
-QString fileNameOf(const QString& name)
-{
-    static const QRegularExpression reserved(QStringLiteral("[/\\\\:*?\"<>|]"));
-    QString clean = name;
-    clean.replace(reserved, QStringLiteral("-"));
-    return clean.simplified();
 }
 
 } // namespace
@@ -179,7 +170,7 @@ void PrintOutput::configure(QPrinter& printer, int document)
         Printers::applyTo(printer);
         return;
     }
-    const QString name = fileNameOf(fileName_(document)) + QStringLiteral(".pdf");
+    const QString name = FileNames::usable(fileName_(document)) + QStringLiteral(".pdf");
     const QString path = QDir(folder_).filePath(name);
     if (QFileInfo::exists(path)
         && !dialogs().confirmDestructive(QStringLiteral("ARCHIVO PDF"),
