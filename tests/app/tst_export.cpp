@@ -171,7 +171,7 @@ void TestExport::readBackAsStored()
 
     QCOMPARE(dialogs_->calls.size(), 2);
     QCOMPARE(dialogs_->calls[0].kind, QStringLiteral("saveFile"));
-    QVERIFY(dialogs_->calls[0].text.endsWith(QStringLiteral("Pagos LA ÑANDÚ S A.csv")));
+    QVERIFY(dialogs_->calls[0].text.endsWith(QStringLiteral("Pagos LA ÑANDÚ S-A.csv")));
     const RecordingDialogs::Call& done = dialogs_->calls[1];
     QCOMPARE(done.icon, MessageIcon::Information);
     QVERIFY2(done.text.contains(path) && done.text.contains(linesPath), qPrintable(done.text));
