@@ -71,9 +71,7 @@ void TestAccessKeys::init()
 {
     scene_ = std::make_unique<PeriodScene>();
     const int company = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"), true);
-    Database::exec(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                  "values (?, 1, 'MITRE 1', '4400', 'Salta', -1)"),
-                   {company});
+    TestSupport::addBranch(company, 1, {.address = QStringLiteral("MITRE 1")});
     TestSupport::addPayment(company, 5, 2007, 0, 1);
     Global::EmpresaActual = company;
     Global::NombreEmpresaActual = QStringLiteral("UNA");

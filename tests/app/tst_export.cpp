@@ -18,19 +18,8 @@
 
 namespace {
 
-Money m(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
-
-int addBranch(int company, int code, const QString& address, const QString& locality)
-{
-    return Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                          "values (?, ?, ?, '4400', ?, -1)"),
-                           {company, code, address, locality})
-        .lastInsertId()
-        .toInt();
-}
+constexpr auto m = &TestSupport::money;
+using TestSupport::addBranch;
 
 // The rows of a CSV file as Python's csv module reads them.
 QList<QStringList> readWithPython(const QString& path, QChar separator)
@@ -154,9 +143,9 @@ void TestExport::readBackAsStored()
     branches.coef = 0;
     branches.pagadocoef = 0;
     const QList<PaymentLine> lines{
-        {addBranch(company, 1, QStringLiteral("MITRE; \"10\""), QStringLiteral("Güemes")), {}, {}, {}, 4, m("1000"),
+        {addBranch(company, 1, {.address = QStringLiteral("MITRE; \"10\""), .locality = QStringLiteral("Güemes")}), {}, {}, {}, 4, m("1000"),
          m("12.50"), m("5"), m("20"), m("17.14")},
-        {addBranch(company, 2, QStringLiteral("BELGRANO 5"), QStringLiteral("Salta")), {}, {}, {}, 3, m("2500.50"),
+        {addBranch(company, 2, {.address = QStringLiteral("BELGRANO 5")}), {}, {}, {}, 3, m("2500.50"),
          m("11.25"), m("12.50"), m("50.01"), m("42.86")}};
     const int withLines = Payments::insert(branches, lines);
 

@@ -32,6 +32,8 @@
 
 namespace {
 
+using TestSupport::addBranch;
+
 int countOf(const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery q = Database::query(sql, values);
@@ -44,14 +46,6 @@ int addCompany(const QString& cuit, const QString& name, bool branches = false)
                                                  "codprov, sucursales, fisica, codrubro) values (?, ?, 'MITRE', '10', '4400', "
                                                  "'Salta', 'Salta', ?, 0, '471110')"),
                                   {cuit, name, branches ? -1 : 0});
-    return q.lastInsertId().toInt();
-}
-
-int addBranch(int company, int code, const QString& address, int active = -1)
-{
-    QSqlQuery q = Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                                 "values (?, ?, ?, '4400', 'Salta', ?)"),
-                                  {company, code, address, active});
     return q.lastInsertId().toInt();
 }
 
@@ -676,7 +670,7 @@ void TestCompany::startDateMayBeNone()
 void TestCompany::branchesChoiceAndButton()
 {
     const int withBranches = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("CON SUCURSALES"), true);
-    addBranch(withBranches, 1, QStringLiteral("MITRE 1"));
+    addBranch(withBranches, 1, {.address = QStringLiteral("MITRE 1")});
     addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("DOS SIN"), false);
     frmEmpr w;
     // "CON SUCURSALES" sorts first.
@@ -720,8 +714,8 @@ void TestCompany::deleteCompany()
     const int paid = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("A CON PAGOS"));
     Database::exec(QStringLiteral("insert into liquidaciones (idmatriz, mes, anio) values (?, 5, 2007)"), {paid});
     const int free = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("B SIN PAGOS"), true);
-    addBranch(free, 1, QStringLiteral("MITRE 1"));
-    addBranch(free, 2, QStringLiteral("MITRE 2"));
+    addBranch(free, 1, {.address = QStringLiteral("MITRE 1")});
+    addBranch(free, 2, {.address = QStringLiteral("MITRE 2")});
     frmEmpr w;
     w.Borrar();
     QCOMPARE(dialogs_->calls.size(), 1);
@@ -810,9 +804,9 @@ void TestCompany::branchList()
 {
     const int company = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("CON SUCURSALES"), true);
     Global::EmpresaActual = company;
-    const int first = addBranch(company, 1, QStringLiteral("MITRE 1"));
-    addBranch(company, 2, QStringLiteral("MITRE 2"));
-    const int named = addBranch(company, 3, QStringLiteral("MITRE 3"));
+    const int first = addBranch(company, 1, {.address = QStringLiteral("MITRE 1")});
+    addBranch(company, 2, {.address = QStringLiteral("MITRE 2")});
+    const int named = addBranch(company, 3, {.address = QStringLiteral("MITRE 3")});
     const int payment = Database::query(QStringLiteral("insert into liquidaciones (idmatriz) values (?)"), {company}).lastInsertId().toInt();
     Database::exec(QStringLiteral("insert into liquidaciones_suc (idliquidacion, idsucursal) values (?, ?)"), {payment, named});
 
@@ -883,7 +877,7 @@ void TestCompany::branchDialog()
 {
     const int a = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("A"), true);
     const int b = addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("B"), true);
-    addBranch(a, 5, QStringLiteral("MITRE 1"));
+    addBranch(a, 5, {.address = QStringLiteral("MITRE 1")});
     auto fill = [](frmAltaSucur& d, const QString& code) {
         d.txtCodigo->setText(code);
         d.txtDomicilio->setText(QStringLiteral("BELGRANO 9"));
@@ -951,7 +945,7 @@ void TestCompany::databaseErrorsInHandlers()
     QFETCH(QString, textAfter);
     const int company = addCompany(QStringLiteral("20-12345678-6"), QStringLiteral("A CON SUCURSALES"), true);
     addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("B SIN"));
-    addBranch(company, 1, QStringLiteral("MITRE 1"));
+    addBranch(company, 1, {.address = QStringLiteral("MITRE 1")});
     Global::EmpresaActual = company;
     frmEmpr w;
     std::unique_ptr<frmSucur2> branches;

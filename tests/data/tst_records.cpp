@@ -12,10 +12,7 @@
 
 namespace {
 
-Money m(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
+constexpr auto m = &TestSupport::money;
 
 int countOf(const QString& sql, const QVariantList& values = {})
 {

@@ -28,25 +28,9 @@
 
 namespace {
 
-// A text written with a comma, in the locale in use.
-QString L(const char* commaText)
-{
-    return QString::fromUtf8(commaText).replace(u',', Global::SeparadorDecimal());
-}
-
-Money m(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
-
-int addBranch(int company, int code, bool active = true)
-{
-    return Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                          "values (?, ?, 'MITRE 10', '4400', 'Salta', ?)"),
-                           {company, code, active ? -1 : 0})
-        .lastInsertId()
-        .toInt();
-}
+constexpr auto L = &TestSupport::commaText;
+constexpr auto m = &TestSupport::money;
+using TestSupport::addBranch;
 
 QStringList entries(const QComboBox* box)
 {
@@ -600,9 +584,9 @@ void TestPeriod::branchesLayoutAndOneDepositAmount()
     const int company = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"), true);
     addBranch(company, 2);
     addBranch(company, 1);
-    addBranch(company, 3, false);
+    addBranch(company, 3, {.active = false});
     const int inactiveOnly = TestSupport::addCompany(QStringLiteral("30-12345678-2"), QStringLiteral("OTRA"), true);
-    addBranch(inactiveOnly, 1, false);
+    addBranch(inactiveOnly, 1, {.active = false});
     {
         // Marked with branches, none active: no branches at all.
         auto w = openNew(inactiveOnly);

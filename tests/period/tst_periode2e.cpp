@@ -30,14 +30,7 @@
 
 namespace {
 
-int addBranch(int company, int code, const char* address, const char* postcode)
-{
-    return Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                          "values (?, ?, ?, ?, 'Salta', -1)"),
-                           {company, code, QString::fromUtf8(address), QString::fromLatin1(postcode)})
-        .lastInsertId()
-        .toInt();
-}
+using TestSupport::addBranch;
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -122,9 +115,9 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     });
 
     const int company = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("LA ESQUINA SA"), true);
-    const int b1 = addBranch(company, 1, "MITRE 10", "4400");
-    const int b2 = addBranch(company, 2, "BELGRANO 5", "4401");
-    const int b3 = addBranch(company, 3, "SAN MARTIN 7", "4530");
+    const int b1 = addBranch(company, 1, {QStringLiteral("MITRE 10"), QStringLiteral("4400")});
+    const int b2 = addBranch(company, 2, {QStringLiteral("BELGRANO 5"), QStringLiteral("4401")});
+    const int b3 = addBranch(company, 3, {QStringLiteral("SAN MARTIN 7"), QStringLiteral("4530")});
 
     Global::EmpresaActual = company;
     Global::NombreEmpresaActual = QStringLiteral("LA ESQUINA SA");

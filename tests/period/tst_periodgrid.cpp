@@ -25,24 +25,9 @@
 
 namespace {
 
-QString L(const char* commaText)
-{
-    return QString::fromUtf8(commaText).replace(u',', Global::SeparadorDecimal());
-}
-
-Money m(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
-
-int addBranch(int company, int code)
-{
-    return Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                          "values (?, ?, 'MITRE 10', '4400', 'Salta', -1)"),
-                           {company, code})
-        .lastInsertId()
-        .toInt();
-}
+constexpr auto L = &TestSupport::commaText;
+constexpr auto m = &TestSupport::money;
+using TestSupport::addBranch;
 
 } // namespace
 

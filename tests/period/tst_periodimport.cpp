@@ -23,15 +23,9 @@
 
 namespace {
 
-QString L(const char* commaText)
-{
-    return QString::fromUtf8(commaText).replace(u',', Global::SeparadorDecimal());
-}
-
-Money m(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
+constexpr auto L = &TestSupport::commaText;
+constexpr auto m = &TestSupport::money;
+using TestSupport::addBranch;
 
 // Branches 1, 2 and 3; a code that is no branch (9); a line that cannot be
 // read (5); branch 3 not named.
@@ -100,9 +94,7 @@ void TestPeriodImport::init()
     files_ = std::make_unique<QTemporaryDir>();
     company_ = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"), true);
     for (int code = 1; code <= 3; ++code)
-        Database::exec(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                      "values (?, ?, ?, '4400', 'Salta', -1)"),
-                       {company_, code, QStringLiteral("MITRE %1").arg(code)});
+        addBranch(company_, code, {.address = QStringLiteral("MITRE %1").arg(code)});
     Global::EmpresaActual = company_;
     Global::NombreEmpresaActual = QStringLiteral("UNA");
 }

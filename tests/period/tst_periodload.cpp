@@ -19,24 +19,9 @@
 
 namespace {
 
-QString L(const char* commaText)
-{
-    return QString::fromUtf8(commaText).replace(u',', Global::SeparadorDecimal());
-}
-
-Money m(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
-
-int addBranch(int company, int code, bool active = true)
-{
-    return Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                          "values (?, ?, 'MITRE 10', '4400', 'Salta', ?)"),
-                           {company, code, active ? -1 : 0})
-        .lastInsertId()
-        .toInt();
-}
+constexpr auto L = &TestSupport::commaText;
+constexpr auto m = &TestSupport::money;
+using TestSupport::addBranch;
 
 // A period payment of March 2006 with two branch lines, saved by this
 // system or (sac_remuneracion 0) with the older layout.

@@ -29,19 +29,8 @@
 
 namespace {
 
-Money m(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
-
-int addBranch(int company, int code, const char* address, const char* postcode)
-{
-    return Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                          "values (?, ?, ?, ?, 'Salta', -1)"),
-                           {company, code, QString::fromUtf8(address), QString::fromLatin1(postcode)})
-        .lastInsertId()
-        .toInt();
-}
+constexpr auto m = &TestSupport::money;
+using TestSupport::addBranch;
 
 // Every job the queue has had, finished or not.
 int jobsOf(const QString& queue)
@@ -257,9 +246,9 @@ void TestPeriodPrint::branchesSentAndReported()
     QFETCH(bool, accept);
     TALVEN_NEED_PEER(!queue_.isEmpty(), "the CUPS queue that test.sh starts");
     const int company = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("UNA"), true);
-    const int first = addBranch(company, 1, "MITRE 10", "4400");
-    addBranch(company, 2, "BELGRANO 5", "4401");
-    const int third = addBranch(company, 3, "SAN MARTIN 7", "4530");
+    const int first = addBranch(company, 1, {QStringLiteral("MITRE 10"), QStringLiteral("4400")});
+    addBranch(company, 2, {QStringLiteral("BELGRANO 5"), QStringLiteral("4401")});
+    const int third = addBranch(company, 3, {QStringLiteral("SAN MARTIN 7"), QStringLiteral("4530")});
     auto w = open(company);
     declare(*w, 10, "3000");
     Sucursales& lines = w->LiqActual->Sucursales();

@@ -9,13 +9,10 @@
 
 namespace {
 
+constexpr auto m = &TestSupport::money;
+
 // The installed database's percentages.
 const Parametros rates{0.5, 2};
-
-Money m(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
 
 // Collects the events in the order they arrive.
 struct EventLog {

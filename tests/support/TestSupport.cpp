@@ -4,6 +4,7 @@
 #include "base/Installation.h"
 #include "base/UserDialogs.h"
 #include "data/Database.h"
+#include "util/NumericText.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -104,6 +105,25 @@ int addCompany(const QString& cuit, const QString& name, bool branches)
                            {cuit, name, branches ? -1 : 0})
         .lastInsertId()
         .toInt();
+}
+
+int addBranch(int company, int code, const BranchFields& fields)
+{
+    return Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
+                                          "values (?, ?, ?, ?, ?, ?)"),
+                           {company, code, fields.address, fields.postcode, fields.locality, fields.active ? -1 : 0})
+        .lastInsertId()
+        .toInt();
+}
+
+Money money(const char* pointText)
+{
+    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
+}
+
+QString commaText(const char* text)
+{
+    return QString::fromUtf8(text).replace(u',', Global::SeparadorDecimal());
 }
 
 int addPayment(int company, int mes, int anio, int rect, int numerador, bool acts, const QVariant& surcharge)

@@ -9,6 +9,8 @@
 #else
 #include <QGuiApplication>
 #endif
+#include "util/Money.h"
+
 #include <functional>
 #include <memory>
 
@@ -40,6 +42,19 @@ QString installedDatabase();
 // Fixtures on the open connection.
 // A company row; returns its id.
 int addCompany(const QString& cuit, const QString& name, bool branches = false);
+// A branch row as the branch window stores it.
+struct BranchFields {
+    QString address = QStringLiteral("MITRE 10");
+    QString postcode = QStringLiteral("4400");
+    QString locality = QStringLiteral("Salta");
+    bool active = true;
+};
+// A branch of the company; returns its id.
+int addBranch(int company, int code, const BranchFields& fields = {});
+// An amount written with a decimal point ("1234.50").
+Money money(const char* pointText);
+// A text written with a decimal comma, in the locale in use.
+QString commaText(const char* text);
 // A saved payment of the company with fixed figures (12 employees, 240000
 // payroll, 1200 at 0.5 %, 10 acts, 96.1 credit, 480 at 2 %); returns its id.
 int addPayment(int company, int mes, int anio, int rect, int numerador, bool acts = false,

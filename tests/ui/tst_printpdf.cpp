@@ -209,9 +209,7 @@ std::function<void()> TestPrintPdf::prepare(const QString& form)
         TestSupport::addPayment(company, 5, 2007, 0, 1);
     // 41 branches: the report's second page holds the last one.
     for (int code = 1; code <= (branches ? 41 : 0); ++code)
-        Database::query(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
-                                       "values (?, ?, ?, '4400', 'Salta', -1)"),
-                        {company, code, QStringLiteral("MITRE %1").arg(code)});
+        TestSupport::addBranch(company, code, {.address = QStringLiteral("MITRE %1").arg(code)});
     auto* w = new frmNuevaLiquid;
     window_.reset(w);
     w->ModoAltaNueva = true;
