@@ -11,8 +11,6 @@
 #include "ui/AppState.h"
 
 #include <QLocale>
-#include <QTest>
-#include <QWidget>
 
 class PeriodScene {
 public:
@@ -38,12 +36,3 @@ private:
 public:
     RecordingDialogs dialogs;
 };
-
-// Shows a window as the user finds it: in front, holding the keys.
-inline void showActive(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
-        qWarning("the window did not become active");
-}

@@ -149,7 +149,7 @@ void TestPeriod::cleanup()
 std::unique_ptr<frmNuevaLiquid> TestPeriod::open(std::unique_ptr<frmNuevaLiquid> w)
 {
     w->load();
-    showActive(*w);
+    TestSupport::showActive(*w);
     return w;
 }
 

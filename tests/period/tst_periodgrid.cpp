@@ -87,7 +87,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodGrid::openWithBranches(int branches, b
     w->IdLiquid = id;
     w->IdOldLiquid = id;
     w->load();
-    showActive(*w);
+    TestSupport::showActive(*w);
     w->SSTab1->setCurrentIndex(1);
     QCoreApplication::processEvents();
     w_ = w.get();

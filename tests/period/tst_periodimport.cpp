@@ -114,7 +114,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodImport::open(int id)
     w->IdLiquid = id;
     w->IdOldLiquid = id;
     w->load();
-    showActive(*w);
+    TestSupport::showActive(*w);
     w->SSTab1->setCurrentIndex(1);
     QCoreApplication::processEvents();
     w_ = w.get();

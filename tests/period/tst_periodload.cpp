@@ -115,7 +115,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodLoad::open(int company, int id, bool c
     w->IdOldLiquid = id;
     if (!w->load())
         return nullptr;
-    showActive(*w);
+    TestSupport::showActive(*w);
     return w;
 }
 

@@ -142,7 +142,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodPrint::open(int company, bool consult,
     w->IdLiquid = id;
     w->IdOldLiquid = id;
     w->load();
-    showActive(*w);
+    TestSupport::showActive(*w);
     return w;
 }
 

@@ -92,6 +92,15 @@ QString waitForPdf(const QString& part, int seconds, const QDateTime& since = QD
 bool peersRequired();
 
 #ifdef TALVEN_TEST_UI
+// Shows a window as the user finds it: in front, holding the keys.
+inline void showActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("the window did not become active");
+}
+
 // Runs action on the next modal dialog that opens (polling), from inside its
 // event loop. A dialog that a failed check left open is closed, so the test
 // ends instead of waiting for a person. When the returned watch goes out of

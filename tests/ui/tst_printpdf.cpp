@@ -194,10 +194,7 @@ std::function<void()> TestPrintPdf::prepare(const QString& form)
         window_.reset(w);
         w->ModoAltaNueva = true;
         w->load();
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("the window did not become active");
+        TestSupport::showActive(*w);
         typeInto(w->txtNroActa, QStringLiteral("12"));
         typeInto(w->txtNroCuota, QStringLiteral("4"));
         typeInto(w->txtApagarActa, QStringLiteral("1000"));
@@ -214,18 +211,15 @@ std::function<void()> TestPrintPdf::prepare(const QString& form)
     window_.reset(w);
     w->ModoAltaNueva = true;
     w->load();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("the window did not become active");
+    TestSupport::showActive(*w);
     typeInto(w->txtEmpleados, QStringLiteral("10"));
     typeInto(w->txtRemun, QStringLiteral("3000"));
     if (branches) {
         Sucursales& lines = w->LiqActual->Sucursales();
         lines.Item(1)->setCantEmpleados(4);
-        lines.Item(1)->setRemuneraciones(*Money::fromText(QStringLiteral("1000"), u'.', QChar()));
+        lines.Item(1)->setRemuneraciones(TestSupport::money("1000"));
         lines.Item(41)->setCantEmpleados(6);
-        lines.Item(41)->setRemuneraciones(*Money::fromText(QStringLiteral("2000"), u'.', QChar()));
+        lines.Item(41)->setRemuneraciones(TestSupport::money("2000"));
     }
     // Saved first, so both prints show the same saved payment.
     w->Grabar();
