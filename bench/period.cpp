@@ -209,18 +209,22 @@ int main(int argc, char** argv)
         "OTROS_IMPORTEAPAGAR_CREDITO, numerador, SAC_REMUNERACION, Coef, PagadoCoef) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     int serial = 100000;
-    const int saveRuns = std::max(1, runs / 4);
-    const auto [save, saveFloor] = beside(saveRuns, [&] {
-        w.cboRectif->setCurrentIndex(w.cboRectif->count() - 1);
-        w.Grabar();
-    }, [&] {
-        Transaction t;
+    // The payment row as the window saves it, by the prepared statement.
+    const auto insertPayment = [&] {
         const QVariantList values{Global::EmpresaActual, 4, 2006, 1, 12, 0.5, 6172.84, 6172.84, QString(), QString(),
                                   0.0, QStringLiteral("0"), 0.0, 2.0, 1234567.8, 0.0, 0.0, 0, QStringLiteral("0"), 0.0,
                                   ++serial, 1, 0.0, 0.0};
         for (int i = 0; i < values.size(); ++i)
             prepared.bindValue(i, values[i]);
         prepared.exec();
+    };
+    const int saveRuns = std::max(1, runs / 4);
+    const auto [save, saveFloor] = beside(saveRuns, [&] {
+        w.cboRectif->setCurrentIndex(w.cboRectif->count() - 1);
+        w.Grabar();
+    }, [&] {
+        Transaction t;
+        insertPayment();
         t.commit();
     });
 
@@ -248,12 +252,7 @@ int main(int argc, char** argv)
         many->Grabar();
     }, [&] {
         Transaction t;
-        const QVariantList values{Global::EmpresaActual, 4, 2006, 1, 12, 0.5, 6172.84, 6172.84, QString(), QString(),
-                                  0.0, QStringLiteral("0"), 0.0, 2.0, 1234567.8, 0.0, 0.0, 0, QStringLiteral("0"), 0.0,
-                                  ++serial, 1, 0.0, 0.0};
-        for (int i = 0; i < values.size(); ++i)
-            prepared.bindValue(i, values[i]);
-        prepared.exec();
+        insertPayment();
         const QVariant id = prepared.lastInsertId();
         for (const PeriodPayment::BranchCells& c : cells) {
             const QVariantList v{id, c.idSuc, c.empleados.toInt(), 1234.56, 0.0, 0.0, 24.69, 24.69};
