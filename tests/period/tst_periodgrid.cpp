@@ -52,6 +52,8 @@ private:
     std::unique_ptr<frmNuevaLiquid> openWithBranches(int branches, bool consult = false, int id = 0);
     void click(int row, int column);
     void type(const QString& keys);
+    // From the row's employees cell, the cells typed one after another to the right.
+    void typeRow(int row, const QStringList& cells);
 
     std::unique_ptr<PeriodScene> scene_;
     RecordingDialogs* dialogs_ = nullptr;
@@ -108,6 +110,16 @@ void TestPeriodGrid::type(const QString& keys)
     QVERIFY(editor->isVisible());
     QVERIFY(editor->hasFocus());
     QTest::keyClicks(editor, keys);
+}
+
+void TestPeriodGrid::typeRow(int row, const QStringList& cells)
+{
+    click(row, 2);
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(w_->grid->txtEdit, Qt::Key_Right);
+        type(cells[i]);
+    }
 }
 
 void TestPeriodGrid::moves()
@@ -240,16 +252,10 @@ void TestPeriodGrid::scrollingHidesTheEditor()
 void TestPeriodGrid::loweredAmountsStaySpread()
 {
     auto w = openWithBranches(2);
-    click(0, 2);
-    type(QStringLiteral("5"));
-    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
-    type(QStringLiteral("5000"));
+    typeRow(0, {"5", "5000"});
     w->LiqActual->setTotPagar2(m("60"));
     w->LiqActual->Recalcular();
-    click(1, 2);
-    type(QStringLiteral("5"));
-    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
-    type(QStringLiteral("5000"));
+    typeRow(1, {"5", "5000"});
     Money sum;
     for (const auto& row : w->grid->model()->rows())
         sum = sum + *Money::fromText(row.cells[7]);
@@ -282,12 +288,7 @@ void TestPeriodGrid::consultationOpensNoEditor()
 void TestPeriodGrid::maintenanceKeepsFiguresAndAddsZeros()
 {
     auto w = openWithBranches(2);
-    click(0, 2);
-    type(QStringLiteral("3"));
-    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
-    type(QStringLiteral("900"));
-    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
-    type(QStringLiteral("7"));
+    typeRow(0, {"3", "900", "7"});
     bool opened = false;
     QTimer::singleShot(0, this, [&] {
         for (int i = 0; i < 100 && !opened; ++i) {
@@ -319,12 +320,7 @@ void TestPeriodGrid::maintenanceKeepsFiguresAndAddsZeros()
 void TestPeriodGrid::maintenanceWithoutBranchesFallsBack()
 {
     auto w = openWithBranches(2);
-    click(0, 2);
-    type(QStringLiteral("3"));
-    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
-    type(QStringLiteral("900"));
-    QTest::keyClick(w->grid->txtEdit, Qt::Key_Right);
-    type(QStringLiteral("7"));
+    typeRow(0, {"3", "900", "7"});
     QVERIFY(w->LiqActual->TotGeneral() > Money());
     Database::exec(QStringLiteral("update sucursales set activa = 0 where idmatriz = ?"), {company_});
     w->RecargarSuc();
