@@ -43,7 +43,6 @@ protected:
 void prepareApplication(QApplication& app)
 {
     QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/talven/logo.png")));
     // Ties the windows to the installed menu entry (its icon on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("talven"));
 
@@ -55,4 +54,10 @@ void prepareApplication(QApplication& app)
         QCoreApplication::installTranslator(qtTexts);
 
     app.installEventFilter(new SpanishDates(&app));
+}
+
+void setApplicationIcon()
+{
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/talven/logo.png")));
 }

@@ -3,12 +3,15 @@
 #include "base/AppFolder.h"
 #include "ui/AppState.h"
 #include "base/BusyCursor.h"
+#include "base/HelperThread.h"
 #include "base/Installation.h"
 #include "base/RunControl.h"
 #include "base/UserDialogs.h"
+#include "app/ApplicationSetup.h"
 #include "app/frmPadre.h"
 #include "app/frmTapa.h"
 #include "ui/FirstPaint.h"
+#include "ui/FontWarmUp.h"
 #include "ui/frmSelImpr.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
@@ -22,9 +25,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+Startup::~Startup()
+{
+    HelperThread::drain();
+}
+
 std::unique_ptr<frmPadre> Startup::run()
 {
-    // The cover picture is read while the database opens.
+    // Read-only preparations on the helper thread, in the order this thread
+    // needs them: the font database, then the cover picture.
+    FontWarmUp::fillDatabase();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         frmTapa::prefetch(screen->geometry().width());
     Global::ArchivoAyuda = AppFolder::installedFile(QString::fromLatin1(Installation::HelpIndexFile));
@@ -60,6 +70,7 @@ std::unique_ptr<frmPadre> Startup::run()
         } catch (const DbError& e) {
             Database::close();
             busy.release();
+            setApplicationIcon();
             dialogs().error(QStringLiteral("ERROR DE BASE DE DATOS"),
                             QStringLiteral("No se puede abrir la base de datos %1.\r\nError No: %2\r\nDescripción: %3\r\n"
                                            "El programa se cerrará.")
@@ -80,6 +91,7 @@ std::unique_ptr<frmPadre> Startup::run()
         // The user need not wait for these: they run once the window has
         // painted, and the printer check may still end the run.
         runAfterFirstPaint(window.get(), &afterFirstPaint_, [this, shown = window.get()] {
+            setApplicationIcon();
             Global::FijarCorreo();
             steps_ << QStringLiteral("correo fijado");
             Global::VerificarImpresora(shown);
@@ -89,6 +101,7 @@ std::unique_ptr<frmPadre> Startup::run()
         Global::BaseAusente = true;
         steps_ << QStringLiteral("base ausente");
         busy.release();
+        setApplicationIcon();
         if (installed.error)
             dialogs().error(QStringLiteral("ERROR DE BASE DE DATOS"),
                             QStringLiteral("No se pudo instalar la base de datos del sistema %1 en la carpeta %2.\r\n"

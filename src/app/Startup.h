@@ -12,6 +12,13 @@ class frmPadre;
 // check ends the run when no printer is installed.
 class Startup {
 public:
+    Startup() = default;
+    // Waits for the helper thread's preparations, which use the application
+    // object that outlives this one.
+    ~Startup();
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
     std::unique_ptr<frmPadre> run();
 
     // The steps taken, in order, for tests and benchmarks.

@@ -1,6 +1,5 @@
 #pragma once
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 #include <future>
 
@@ -19,16 +18,11 @@ public:
     // Chooses the picture for this screen width; a missing or unreadable file
     // leaves the cover empty.
     void loadPicture(int screenWidth);
-    // The picture stretched to the cover's present size, made once per size.
-    const QPixmap& picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString file_;
-    mutable std::future<QImage> decoding_; // the file being read, until the first paint takes it
-    mutable QImage source_;                // the picture as read
-    mutable QPixmap picture_;
-    mutable QSize decodedFor_; // the size picture_ was made for, empty when none
+    std::future<QImage> decoding_; // the file being read, until the first paint takes it
+    QImage source_;                // the picture as read
 };

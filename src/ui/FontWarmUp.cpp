@@ -1,12 +1,23 @@
 #include "ui/FontWarmUp.h"
 
+#include "base/HelperThread.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStringList>
 #include <fontconfig/fontconfig.h>
 #include <future>
 
 namespace {
 
-// Destroyed at exit: a run that ends before waiting still lets the thread end.
-std::future<void>& reading()
+std::future<void>& configuration()
+{
+    static std::future<void> pending;
+    return pending;
+}
+
+std::future<void>& database()
 {
     static std::future<void> pending;
     return pending;
@@ -18,16 +29,28 @@ namespace FontWarmUp {
 
 void start()
 {
-    if (!reading().valid())
+    if (!configuration().valid())
         // The library's own loading is safe against a second caller: Qt's
         // font database then finds it done, or loads it once more.
-        reading() = std::async(std::launch::async, [] { FcInit(); });
+        configuration() = HelperThread::post([] { FcInit(); });
+}
+
+void fillDatabase()
+{
+    if (!database().valid())
+        // Qt's font database takes its own lock, so that a thread may paint
+        // text; the first call fills it from the font configuration.
+        database() = HelperThread::post([] {
+            QFontDatabase::families();
+            QFontMetrics(QApplication::font("QMenuBar")).horizontalAdvance(QStringLiteral("Datos Empresas"));
+        });
 }
 
 void wait()
 {
-    if (reading().valid())
-        reading().get();
+    for (std::future<void>* pending : {&configuration(), &database()})
+        if (pending->valid())
+            pending->get();
 }
 
 } // namespace FontWarmUp

@@ -59,6 +59,7 @@ void TestApplication::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     prepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    setApplicationIcon();
 }
 
 void TestApplication::lineEditMenuIsSpanish()

@@ -149,6 +149,7 @@ void TestStartup::startWithDatabase()
     const QStringList all = beforePaint + QStringList{"correo fijado", "impresora verificada"};
     QTRY_COMPARE(startup.steps(), all);
     QVERIFY(printer_.askedAfterPaint);
+    QVERIFY(!window->windowIcon().isNull()); // the logo, set after the first paint too
     QVERIFY(dialogs.calls.isEmpty());
     QVERIFY(!Global::BaseAusente);
     QVERIFY(Database::isOpen());
@@ -408,24 +409,30 @@ void TestStartup::coverPicture()
 
     RecordingDialogs dialogs;
     frmTapa cover;
+    // What the cover paints: the picture over the whole surface, or nothing
+    // over the background.
+    auto shown = [&cover] { return cover.grab().toImage(); };
+    const QColor background = cover.palette().color(cover.backgroundRole());
+    auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
+    };
     cover.resize(640, 480);
     cover.loadPicture(640);
-    QCOMPARE(cover.picture().size(), QSize(640, 480));
     const QImage source(QStringLiteral(TALVEN_SOURCE_DIR "/resources/img640"));
-    QCOMPARE(cover.picture().toImage().pixelColor(320, 240), source.pixelColor(320, 240));
-    // Another size: made again for that size, the whole picture stretched over it.
+    QCOMPARE(shown().size(), QSize(640, 480));
+    QCOMPARE(shown().pixelColor(320, 240), source.pixelColor(320, 240));
+    QCOMPARE(shown().pixelColor(0, 0), source.pixelColor(0, 0));
+    QVERIFY(source.pixelColor(320, 240) != background);
+    // Another size: the whole picture stretched over it.
     cover.resize(320, 300);
-    QCOMPARE(cover.picture().size(), QSize(320, 300));
-    const QColor corner = cover.picture().toImage().pixelColor(319, 299);
-    const QColor sourceCorner = source.pixelColor(639, 479);
-    QVERIFY2(qAbs(corner.red() - sourceCorner.red()) < 24 && qAbs(corner.green() - sourceCorner.green()) < 24 &&
-                 qAbs(corner.blue() - sourceCorner.blue()) < 24,
-             qPrintable(corner.name() + u' ' + sourceCorner.name()));
+    const QColor corner = shown().pixelColor(319, 299);
+    QVERIFY2(near(corner, source.pixelColor(639, 479)), qPrintable(corner.name()));
+    QVERIFY2(near(shown().pixelColor(160, 150), source.pixelColor(320, 240)), qPrintable(shown().pixelColor(160, 150).name()));
     cover.loadPicture(800); // unreadable file: empty cover
-    QVERIFY(cover.picture().isNull());
+    QCOMPARE(shown().pixelColor(160, 150), background);
     QFile::remove(folder.file(QStringLiteral("img640")));
     cover.loadPicture(320); // missing file
-    QVERIFY(cover.picture().isNull());
+    QCOMPARE(shown().pixelColor(160, 150), background);
     QVERIFY(dialogs.calls.isEmpty());
     QVERIFY(!cover.isEnabled());
 }
