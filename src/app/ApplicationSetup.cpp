@@ -43,6 +43,7 @@ protected:
 void prepareApplication(QApplication& app)
 {
     QApplication::setApplicationName(QString::fromUtf8(Installation::AppTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/talven/logo.png")));
     // Ties the windows to the installed menu entry (its icon on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("talven"));
 
@@ -54,10 +55,4 @@ void prepareApplication(QApplication& app)
         QCoreApplication::installTranslator(qtTexts);
 
     app.installEventFilter(new SpanishDates(&app));
-}
-
-void setApplicationIcon()
-{
-    if (QApplication::windowIcon().isNull())
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/talven/logo.png")));
 }

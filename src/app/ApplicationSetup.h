@@ -3,13 +3,8 @@
 class QApplication;
 
 // What the program sets on its application object before any window: its
-// name, Qt's own texts in Spanish (standard dialogs, context menus) and
-// Spanish month and day names in every date picker. The default locale, and
-// with it the system's decimal separator that the numeric rules read, stays
-// as the system set it.
+// name, the federation's logo as the icon of every window, Qt's own texts in
+// Spanish (standard dialogs, context menus) and Spanish month and day names
+// in every date picker. The default locale, and with it the system's decimal
+// separator that the numeric rules read, stays as the system set it.
 void prepareApplication(QApplication& app);
-
-// The federation's logo as the icon of every window. Reading it looks through
-// Qt's picture plugins, so the start-up sets it once the main window has
-// painted, or before a message that comes first.
-void setApplicationIcon();

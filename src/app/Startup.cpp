@@ -7,7 +7,6 @@
 #include "base/Installation.h"
 #include "base/RunControl.h"
 #include "base/UserDialogs.h"
-#include "app/ApplicationSetup.h"
 #include "app/frmPadre.h"
 #include "app/frmTapa.h"
 #include "ui/FirstPaint.h"
@@ -70,7 +69,6 @@ std::unique_ptr<frmPadre> Startup::run()
         } catch (const DbError& e) {
             Database::close();
             busy.release();
-            setApplicationIcon();
             dialogs().error(QStringLiteral("ERROR DE BASE DE DATOS"),
                             QStringLiteral("No se puede abrir la base de datos %1.\r\nError No: %2\r\nDescripción: %3\r\n"
                                            "El programa se cerrará.")
@@ -91,7 +89,6 @@ std::unique_ptr<frmPadre> Startup::run()
         // The user need not wait for these: they run once the window has
         // painted, and the printer check may still end the run.
         runAfterFirstPaint(window.get(), &afterFirstPaint_, [this, shown = window.get()] {
-            setApplicationIcon();
             Global::FijarCorreo();
             steps_ << QStringLiteral("correo fijado");
             Global::VerificarImpresora(shown);
@@ -101,7 +98,6 @@ std::unique_ptr<frmPadre> Startup::run()
         Global::BaseAusente = true;
         steps_ << QStringLiteral("base ausente");
         busy.release();
-        setApplicationIcon();
         if (installed.error)
             dialogs().error(QStringLiteral("ERROR DE BASE DE DATOS"),
                             QStringLiteral("No se pudo instalar la base de datos del sistema %1 en la carpeta %2.\r\n"

@@ -59,7 +59,6 @@ void TestApplication::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     prepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-    setApplicationIcon();
 }
 
 void TestApplication::lineEditMenuIsSpanish()

@@ -149,7 +149,6 @@ void TestStartup::startWithDatabase()
     const QStringList all = beforePaint + QStringList{"correo fijado", "impresora verificada"};
     QTRY_COMPARE(startup.steps(), all);
     QVERIFY(printer_.askedAfterPaint);
-    QVERIFY(!window->windowIcon().isNull()); // the logo, set after the first paint too
     QVERIFY(dialogs.calls.isEmpty());
     QVERIFY(!Global::BaseAusente);
     QVERIFY(Database::isOpen());
