@@ -17,15 +17,18 @@ const QDate blank(1752, 9, 14);
 
 class BlankStart : public QObject {
 public:
-    explicit BlankStart(QDateEdit* picker) : QObject(picker), picker_(picker), calendar_(picker->calendarWidget())
-    {
-        picker->installEventFilter(this);
-        if (calendar_)
-            calendar_->installEventFilter(this);
-    }
+    explicit BlankStart(QDateEdit* picker) : QObject(picker), picker_(picker) { picker->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The calendar is made when a click or a key may open it, not with
+        // the window: making it costs more than the rest of a window's fields.
+        if (watched == picker_ && !calendar_ &&
+            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+            calendar_ = picker_->calendarWidget();
+            if (calendar_)
+                calendar_->installEventFilter(this);
+        }
         if (!picker_ || picker_->date() != blank)
             return false;
         if (watched == picker_ && event->type() == QEvent::KeyPress) {
