@@ -2,9 +2,7 @@
 
 #include "base/HelperThread.h"
 
-#include <QApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
 #include <future>
@@ -40,10 +38,7 @@ void fillDatabase()
     if (!database().valid())
         // Qt's font database takes its own lock, so that a thread may paint
         // text; the first call fills it from the font configuration.
-        database() = HelperThread::post([] {
-            QFontDatabase::families();
-            QFontMetrics(QApplication::font("QMenuBar")).horizontalAdvance(QStringLiteral("Datos Empresas"));
-        });
+        database() = HelperThread::post([] { QFontDatabase::families(); });
 }
 
 void wait()
