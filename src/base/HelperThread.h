@@ -5,8 +5,8 @@
 #include <type_traits>
 
 // One helper thread for the start-up's read-only preparations (reading the
-// font configuration, loading a library, decoding a picture) while the UI
-// thread goes on. The work runs in the order posted, one piece at a time: on
+// font configuration, filling Qt's font database, decoding the cover) while
+// the UI thread goes on. The work runs in the order posted, one piece at a time: on
 // a machine with two cores a second helper would take the UI thread's core.
 // Each piece's result is fetched through its future; nothing posted may
 // change what the program shows or stores.

@@ -36,8 +36,8 @@ void start()
 void fillDatabase()
 {
     if (!database().valid())
-        // Qt's font database takes its own lock, so that a thread may paint
-        // text; the first call fills it from the font configuration.
+        // Qt's font database is safe to use from any thread; the first call
+        // fills it from the font configuration.
         database() = HelperThread::post([] { QFontDatabase::families(); });
 }
 
