@@ -125,6 +125,21 @@ void Database::exec(const QString& sql, const QVariantList& values)
     query(sql, values);
 }
 
+Statement::Statement(const QString& sql) : query_(Database::handle())
+{
+    query_.setForwardOnly(true);
+    if (!query_.prepare(sql))
+        throw errorOf(query_.lastError());
+}
+
+void Statement::exec(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query_.bindValue(i, values[i]);
+    if (!query_.exec())
+        throw errorOf(query_.lastError());
+}
+
 int Database::declaredWidth(const QString& table, const QString& column)
 {
     QSqlQuery q = query(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),

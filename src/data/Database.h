@@ -47,6 +47,17 @@ public:
     static int declaredWidth(const QString& table, const QString& column);
 };
 
+// One statement prepared once and run with one set of values after another
+// (a payment's branch lines): the engine parses it once. Throws DbError.
+class Statement {
+public:
+    explicit Statement(const QString& sql);
+    void exec(const QVariantList& values);
+
+private:
+    QSqlQuery query_;
+};
+
 // Rolls back on scope exit unless committed.
 class Transaction {
 public:

@@ -93,12 +93,14 @@ int insertActs(const PaymentRow& r, int numerador)
 
 void insertLines(int payment, const QList<PaymentLine>& lines)
 {
+    if (lines.isEmpty())
+        return;
+    Statement insert(QStringLiteral("insert into liquidaciones_suc (idliquidacion, idsucursal, totalempleados, "
+                                    "totalremuneraciones, importeapagar05, importepagado05, importeapagar2, "
+                                    "importepagado2) values(?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const PaymentLine& l : lines)
-        Database::exec(QStringLiteral("insert into liquidaciones_suc (idliquidacion, idsucursal, totalempleados, "
-                                      "totalremuneraciones, importeapagar05, importepagado05, importeapagar2, "
-                                      "importepagado2) values(?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {payment, l.idsuc, l.totalempleados, amount(l.totalremuneraciones), amount(l.importeapagar05),
-                        amount(l.importepagado05), amount(l.importeapagar2), amount(l.importepagado2)});
+        insert.exec({payment, l.idsuc, l.totalempleados, amount(l.totalremuneraciones), amount(l.importeapagar05),
+                     amount(l.importepagado05), amount(l.importeapagar2), amount(l.importepagado2)});
 }
 
 void replaceLines(int payment, const QList<PaymentLine>& lines)
