@@ -1,3 +1,4 @@
+#include "PrintedPages.h"
 #include "TestSupport.h"
 
 #include "RecordingDialogs.h"
@@ -16,14 +17,12 @@
 #include "ui/Printers.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -42,10 +41,7 @@ QString loc(QString text)
     return text.replace(u'.', QLocale().decimalPoint());
 }
 
-Money money(const char* pointText)
-{
-    return *Money::fromText(QString::fromLatin1(pointText), u'.', QChar());
-}
+using TestSupport::money;
 
 // Every column of a row, as text: to tell a row left alone.
 QString rowText(int id)
@@ -158,28 +154,12 @@ QString expectedDigits(const PaymentRow& r)
 
 
 // The codes a reader finds in each copy of the page (cut at 134 mm).
-QStringList barcodesOf(const QString& pdf, const QString& workDir)
+QStringList barcodesOf(const QString& pdf)
 {
     QPrinter probe(QPrinter::PrinterResolution);
     Printers::applyTo(probe);
     probe.setPageSize(QPageSize(QPageSize::A4));
-    const QRectF printable = probe.pageLayout().paintRect(QPageLayout::Millimeter);
-    const int cut = int((printable.top() + 134.0) / 25.4 * 300.0);
-    QStringList codes;
-    for (const auto& [y, h] : {std::pair{0, cut}, std::pair{cut, 3508 - cut}}) {
-        const QString png = workDir + QStringLiteral("/copia%1").arg(y);
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("300"),
-                                                  QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), QString::number(y),
-                                                  QStringLiteral("-W"), QStringLiteral("2480"), QStringLiteral("-H"), QString::number(h),
-                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
-        render.waitForFinished(60000);
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png + QStringLiteral(".png")});
-        zbar.waitForFinished(60000);
-        codes << QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
-    }
-    return codes;
+    return PrintedPages::slipCopies(pdf, probe.pageLayout().paintRect(QPageLayout::Millimeter).top());
 }
 
 // A unique instalment text names each printed document.
@@ -913,8 +893,7 @@ void TestActs::printedThroughTheQueue()
 
     const QString pdf = TestSupport::waitForPdf(cuota, 60);
     QVERIFY2(!pdf.isEmpty(), qPrintable(TestSupport::cupsPdfFolder()));
-    QTemporaryDir work;
-    QCOMPARE(barcodesOf(pdf, work.path()), (QStringList{digits, digits}));
+    QCOMPARE(barcodesOf(pdf), (QStringList{digits, digits}));
     QFile::remove(pdf);
 }
 

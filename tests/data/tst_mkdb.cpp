@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -190,16 +189,12 @@ void TestMkdb::keepsAnExistingOutput()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("company"));
-    auto digest = [&] {
-        QFile f(out);
-        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-    };
-    const QByteArray before = digest();
+    const QByteArray before = TestSupport::digest(out);
 
     QString errors;
     QCOMPARE(runMkdb(dir, &errors), 1);
     QVERIFY2(errors.contains(QStringLiteral("ya existe; no se reemplaza sin --reemplazar")), qPrintable(errors));
-    QCOMPARE(digest(), before);
+    QCOMPARE(TestSupport::digest(out), before);
     QCOMPARE(rows(out, QStringLiteral("SELECT razonsocial FROM empresas")), QStringList{"CARGADA"});
 
     QCOMPARE(runMkdb(dir, &errors, {QStringLiteral("--reemplazar")}), 0);

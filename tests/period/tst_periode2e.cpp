@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,33 +25,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include <cups/cups.h>
-
 namespace {
 
 using TestSupport::addBranch;
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The ids of every job the queue has had, in order.
-QList<int> jobsOf(const QString& queue)
-{
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-    QList<int> ids;
-    for (int i = 0; i < count; ++i)
-        ids << jobs[i].id;
-    cupsFreeJobs(count, jobs);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
 
 // Amount in hundredths, as the barcode writes it: "17.50" -> "1750" padded.
 QString hundredths(const QVariant& amount, int width)
@@ -165,7 +140,7 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     typeInto(w.txtAPagar05, QStringLiteral("17,50"));
     typeInto(w.txtAPagarCuotaSindical, QStringLiteral("19,75"));
 
-    const QList<int> jobsBefore = jobsOf(queue);
+    const QList<int> jobsBefore = PrintedPages::jobIds(queue);
     const QDateTime printedFrom = QDateTime::currentDateTime().addSecs(-1);
     const auto modal = TestSupport::onNextModal([](QWidget* shown) {
         auto* dialog = qobject_cast<frmMetodoEnvio*>(shown);
@@ -222,7 +197,7 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     QCOMPARE(digits.size(), 60);
 
     // Two jobs: the slip, then the branch report (cups-pdf names its files by job).
-    const QList<int> jobs = jobsOf(queue);
+    const QList<int> jobs = PrintedPages::jobIds(queue);
     QVERIFY(jobs.size() >= 2 + jobsBefore.size());
     const int slipJob = jobs[jobs.size() - 2];
     const int reportJob = jobs.last();
@@ -235,29 +210,16 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     Printers::applyTo(probe);
     probe.setPageSize(QPageSize(QPageSize::A4));
     const QRectF printable = probe.pageLayout().paintRect(QPageLayout::Millimeter);
-    const int cut = int((printable.top() + 134.0) / 25.4 * 300.0);
-    QTemporaryDir work;
-    for (const auto& [y, h] : {std::pair{0, cut}, std::pair{cut, 3508 - cut}}) {
-        const QString png = work.filePath(QStringLiteral("copia%1").arg(y));
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-x"),
-                                         QStringLiteral("0"), QStringLiteral("-y"), QString::number(y), QStringLiteral("-W"),
-                                         QStringLiteral("2480"), QStringLiteral("-H"), QString::number(h), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), slipPdf, png});
-        QCOMPARE(run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png + QStringLiteral(".png")}).trimmed(),
-                 digits);
-    }
+    for (const QString& copy : PrintedPages::slipCopies(slipPdf, printable.top()))
+        QCOMPARE(copy, digits);
 
     // The texts, from the documents the queue received (cups-pdf's own files
     // carry unnamed glyphs).
-    const QString spool = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/spool");
-    auto textOf = [&spool](int job) {
-        return run(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), QStringLiteral("%1/d%2-001").arg(spool).arg(job, 5, 10, QChar(u'0')), QStringLiteral("-")})
-            .simplified();
-    };
-    const QString slip = textOf(slipJob);
-    const QString report = textOf(reportJob);
+    const QStringList received = PrintedPages::lastReceived(2);
+    QCOMPARE(received.size(), 2);
+    QVERIFY(received[1].endsWith(QStringLiteral("/d%1-001").arg(reportJob, 5, 10, QChar(u'0'))));
+    const QString slip = PrintedPages::text(received[0]).simplified();
+    const QString report = PrintedPages::text(received[1]).simplified();
     QCOMPARE(slip.count(QStringLiteral("MONTO TOTAL A DEPOSITAR $ 107,25")), 2);
     QVERIFY2(slip.count(QStringLiteral("CIENTO SIETE CON ( 25/100)")) == 2, qPrintable(slip));
     QCOMPARE(slip.count(digits), 2);

@@ -1,4 +1,5 @@
 #include "PeriodScene.h"
+#include "PrintedPages.h"
 #include "TestSupport.h"
 
 #include "RecordingDialogs.h"
@@ -16,30 +17,17 @@
 #include "ui/Printers.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <cups/cups.h>
 
 namespace {
 
 constexpr auto m = &TestSupport::money;
 using TestSupport::addBranch;
-
-// Every job the queue has had, finished or not.
-int jobsOf(const QString& queue)
-{
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-    cupsFreeJobs(count, jobs);
-    return count;
-}
 
 // Takes the message as the mail client would, and sends nothing.
 class KeptMessages : public MailSession {
@@ -63,14 +51,7 @@ private:
 // The text of the last document the queue received (kept in its spool).
 QString lastReceivedText()
 {
-    const QString spool = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/spool");
-    const QFileInfoList received = QDir(spool).entryInfoList({QStringLiteral("d*-001")}, QDir::Files, QDir::Time);
-    if (received.isEmpty())
-        return {};
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), received.first().absoluteFilePath(), QStringLiteral("-")});
-    run.waitForFinished(30000);
-    return QString::fromUtf8(run.readAllStandardOutput());
+    return PrintedPages::text(PrintedPages::lastReceived());
 }
 
 QList<RecordingDialogs::Call> titled(const RecordingDialogs& dialogs, const QString& title)
@@ -212,11 +193,11 @@ void TestPeriodPrint::printCommand()
     }
     dialogs_->calls.clear();
     const int rows = TestSupport::rowCount(QStringLiteral("liquidaciones"));
-    const int jobs = jobsOf(queue_);
+    const int jobs = PrintedPages::jobsOf(queue_);
 
     QTest::mouseClick(w->cmdImprimir, Qt::LeftButton);
 
-    QCOMPARE(jobsOf(queue_), jobs + 1);
+    QCOMPARE(PrintedPages::jobsOf(queue_), jobs + 1);
     QCOMPARE(TestSupport::rowCount(QStringLiteral("liquidaciones")), rows + newRows);
     QVERIFY(titled(*dialogs_, QStringLiteral("GRABACIÓN")).isEmpty()); // the save is quiet
     QCOMPARE(titled(*dialogs_, QStringLiteral("ERROR DE GRABACIÓN")).size(), mode == QStringLiteral("deleted") ? 1 : 0);
@@ -259,7 +240,7 @@ void TestPeriodPrint::branchesSentAndReported()
     lines.Item(3)->setCantEmpleados(6);
     lines.Item(3)->setRemuneraciones(m("2000"));
     dialogs_->calls.clear();
-    const int jobs = jobsOf(queue_);
+    const int jobs = PrintedPages::jobsOf(queue_);
 
     bool dialogShown = false;
     const auto modal = TestSupport::onNextModal([&](QWidget* shown) {
@@ -279,7 +260,7 @@ void TestPeriodPrint::branchesSentAndReported()
     QCOMPARE(dialogs_->calls.last().title, QStringLiteral("INFORMACIÓN"));
     QCOMPARE(dialogs_->calls.last().text, (accept ? sent : QString()) + QStringLiteral("Liquidación impresa y grabada."));
     // The slip, and with the sending the report's one page.
-    QCOMPARE(jobsOf(queue_), jobs + (accept ? 2 : 1));
+    QCOMPARE(PrintedPages::jobsOf(queue_), jobs + (accept ? 2 : 1));
     if (!accept) {
         QVERIFY(mail_.sent.isEmpty());
         return;

@@ -117,6 +117,19 @@ void discardOutputs(const QString& queue, int from, const QDateTime& since)
     }
 }
 
+QStringList slipCopies(const QString& pdf, double printableTopMm)
+{
+    // Each copy rendered on its own: a reader reports a code once per picture.
+    const int cut = int((printableTopMm + 134.0) / 25.4 * 300.0);
+    constexpr int sheetHeight = 3508; // A4 at 300 dpi
+    return {barcodes(pdf, 1, 0, cut), barcodes(pdf, 1, cut, sheetHeight - cut)};
+}
+
+QString text(const QString& pdf)
+{
+    return output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
 QString lastReceived()
 {
     const QStringList last = lastReceived(1);

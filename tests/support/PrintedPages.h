@@ -25,6 +25,11 @@ QString pageSize(const QString& pdf);
 // The codes zbarimg reads in a band of a page rendered at 300 dpi (pixels
 // from the sheet's top), one a line.
 QString barcodes(const QString& pdf, int page, int top, int height);
+// The codes read in each copy of a two-copy slip on the first page, cut at
+// 134 mm below the printable area's top (in mm from the sheet's edge).
+QStringList slipCopies(const QString& pdf, double printableTopMm);
+// The document's text laid out as on the page (pdftotext -layout).
+QString text(const QString& pdf);
 
 // Jobs the CUPS queue has had, finished or not (lpstat).
 int jobsOf(const QString& queue);

@@ -11,20 +11,14 @@
 #include "print/PrintError.h"
 #include "../print/slipfixture.h"
 
-#include <QDirIterator>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <cups/cups.h>
 #include <optional>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
-
-
 
 bool run(const QString& program, const QStringList& arguments)
 {
@@ -35,15 +29,6 @@ bool run(const QString& program, const QStringList& arguments)
     if (!ok)
         qWarning().noquote() << program << arguments.join(u' ') << process.readAll();
     return ok;
-}
-
-// Every job a queue has had, finished or not.
-int jobsOf(const QString& queue)
-{
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-    cupsFreeJobs(count, jobs);
-    return count;
 }
 
 // A cups-pdf queue of its own for a test that refuses or removes it, so the
@@ -109,33 +94,18 @@ void TestPrintCups::slipThroughTheQueue()
     const QString pdf = TestSupport::waitForPdf(title, 60);
     QVERIFY2(!pdf.isEmpty(), qPrintable(TestSupport::cupsPdfFolder()));
 
-    // Each copy rendered on its own (the cut line is at 134 mm): a reader
-    // reports a code once per picture.
-    QTemporaryDir work;
+    // Each copy read on its own (the cut line is at 134 mm).
     const QString digits = QStringLiteral("409320000000028000181060052007000120012000000004800000961084");
-    const int cut = int((printable.top() + 134.0) / 25.4 * 300.0);
-    for (const auto& [y, h] : {std::pair{0, cut}, std::pair{cut, 3508 - cut}}) {
-        const QString png = work.filePath(QStringLiteral("copia%1").arg(y));
-        QProcess render;
-        render.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("300"),
-                                                  QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), QString::number(y),
-                                                  QStringLiteral("-W"), QStringLiteral("2480"), QStringLiteral("-H"), QString::number(h),
-                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
-        QVERIFY(render.waitForFinished(60000));
-        QCOMPARE(render.exitCode(), 0);
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png + QStringLiteral(".png")});
-        QVERIFY(zbar.waitForFinished(60000));
-        QCOMPARE(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), digits);
-    }
+    const QStringList copies = PrintedPages::slipCopies(pdf, printable.top());
+    QCOMPARE(copies.size(), 2);
+    for (const QString& copy : copies)
+        QCOMPARE(copy, digits);
 
     // cups-pdf's own file carries its text as unnamed glyphs; the anchors are
     // read from the document the queue received, kept in its spool.
-    const QString spool = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath() + QStringLiteral("/spool");
-    const QFileInfoList received = QDir(spool).entryInfoList({QStringLiteral("d*-001")}, QDir::Files, QDir::Time);
-    QVERIFY2(!received.isEmpty(), qPrintable(spool));
-    const QList<PrintedPages::Word> words = PrintedPages::words(received.first().absoluteFilePath());
+    const QString received = PrintedPages::lastReceived();
+    QVERIFY(!received.isEmpty());
+    const QList<PrintedPages::Word> words = PrintedPages::words(received);
     struct Anchor {
         QString text;
         double x, y;
@@ -180,8 +150,8 @@ void TestPrintCups::printerFailures()
         QVERIFY(run(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("fuera de servicio"), queue.name}));
     else if (failure == QStringLiteral("remove"))
         QVERIFY(run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue.name}));
-    const int sharedJobs = jobsOf(shared);
-    const int ownJobs = failure == QStringLiteral("reject") ? jobsOf(queue.name) : 0;
+    const int sharedJobs = PrintedPages::jobsOf(shared);
+    const int ownJobs = failure == QStringLiteral("reject") ? PrintedPages::jobsOf(queue.name) : 0;
 
     RecordingDialogs dialogs;
     const QString title = QStringLiteral("boleta-%1-%2").arg(failure).arg(QCoreApplication::applicationPid());
@@ -203,9 +173,9 @@ void TestPrintCups::printerFailures()
     const QString text = dialogs.calls[0].text;
     QVERIFY2(text.startsWith(QStringLiteral("Se ha producido un error en la impresión. \r\nNº: 482\r\nDescripción: ")), qPrintable(text));
     QVERIFY2(text.contains(description) && text.contains(queue.name), qPrintable(text));
-    QCOMPARE(jobsOf(shared), sharedJobs);
+    QCOMPARE(PrintedPages::jobsOf(shared), sharedJobs);
     if (failure == QStringLiteral("reject"))
-        QCOMPARE(jobsOf(queue.name), ownJobs);
+        QCOMPARE(PrintedPages::jobsOf(queue.name), ownJobs);
 
     // Accepting again, the same queue prints.
     if (failure == QStringLiteral("reject")) {
@@ -213,7 +183,7 @@ void TestPrintCups::printerFailures()
         RecordingDialogs quiet;
         QVERIFY(printOrReport(page, true, [&] { printPeriodSlip(page, barcode, periodFixture(false, false)); }));
         QCOMPARE(surface.documents(), 1);
-        QCOMPARE(jobsOf(queue.name), ownJobs + 1);
+        QCOMPARE(PrintedPages::jobsOf(queue.name), ownJobs + 1);
         QVERIFY(quiet.calls.isEmpty());
         const QString pdf = TestSupport::waitForPdf(title, 60);
         QVERIFY(!pdf.isEmpty());
@@ -230,7 +200,7 @@ void TestPrintCups::jobRefusedAtTheEnd()
     TemporaryQueue queue;
     QVERIFY(queue.made);
     Printers::setCurrent({queue.name, QString()});
-    const int jobs = jobsOf(queue.name);
+    const int jobs = PrintedPages::jobsOf(queue.name);
     PrinterSurface surface;
     PageWriter page(surface);
     page.at(10, 10);
@@ -245,7 +215,7 @@ void TestPrintCups::jobRefusedAtTheEnd()
     }
     QVERIFY(surface.failed());
     QCOMPARE(surface.documents(), 0);
-    QCOMPARE(jobsOf(queue.name), jobs);
+    QCOMPARE(PrintedPages::jobsOf(queue.name), jobs);
     Printers::resetToDefault();
 }
 
