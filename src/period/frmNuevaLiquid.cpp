@@ -557,6 +557,7 @@ void frmNuevaLiquid::CargarDatosViejos(const Payment& saved)
         ::Sucursales& lines = l.Sucursales();
         while (lines.Count() > 0)
             lines.Remove(1);
+        Liquidacion::Hold hold(l); // one recalculation for all the lines, not one per figure
         for (const PaymentLine& saved : saved.lines) {
             auto line = std::make_unique<Sucursal>();
             line->setLiquidacionPadre(&l);
@@ -572,6 +573,7 @@ void frmNuevaLiquid::CargarDatosViejos(const Payment& saved)
             line->setTotPagar2(saved.importepagado2);
             lines.Add(line);
         }
+        hold.release();
         cuotaHeader_ = row.sac_remuneracion == 1 ? QStringLiteral("C. Sind.") : QStringLiteral("0,5% Calc.");
         lblCalculadoCuotaSindical->setText(row.otros_importeapagar.value_or(Money()).format(money2));
         l.setTotPagadoCuotaSindical(row.otros_importeapagar_credito);
@@ -1430,8 +1432,11 @@ void frmNuevaLiquid::ModificarSuc()
             loop.quit();
     });
     poll.start();
+    // This window may be closed, and deleted, while the records are open.
+    const QPointer<frmNuevaLiquid> self(this);
     loop.exec();
-    guarded([this] { RecargarSuc(); });
+    if (self)
+        guarded([this] { RecargarSuc(); });
 }
 
 void frmNuevaLiquid::RecargarSuc()
@@ -1476,6 +1481,8 @@ void frmNuevaLiquid::RecargarSuc()
                                     line->TotCuotaSindical()});
     l.CargarSuc();
     SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
+    // Each figure set would recalculate the whole payment: once at the end.
+    Liquidacion::Hold hold(l);
     for (const auto& line : l.Sucursales()) {
         const auto found = kept.constFind(line->IdSuc());
         if (found == kept.constEnd())
@@ -1489,6 +1496,7 @@ void frmNuevaLiquid::RecargarSuc()
         // Kept too, so that a typed cuota sindical does not silently vanish.
         line->setTotCuotaSindical(found->cuota);
     }
+    hold.release();
     Frame2P->show();
     cmdSucur->show();
     if (grid)

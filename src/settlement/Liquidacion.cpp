@@ -144,6 +144,7 @@ void Liquidacion::Recalcular()
         recalcDue_ = true;
         return;
     }
+    recalcDue_ = false;
     if (usaSucurs_) {
         totCalc2_ = Money();
         totPagar2_ = Money();
