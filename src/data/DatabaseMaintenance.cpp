@@ -221,13 +221,18 @@ std::optional<Problem> install(const QString& temporary, bool& keptPrevious)
 }
 
 // After a working file put in place could not be opened: the one before.
-void putBack(bool keptPrevious)
+// When that fails too, a sentence for the message says where it stayed.
+QString putBack(bool keptPrevious)
 {
     Database::close();
-    if (keptPrevious)
-        FileCopy::replaceWith(DatabaseMaintenance::previousFilePath(), Database::filePath());
-    else
+    if (!keptPrevious) {
         QFile::remove(Database::filePath());
+        return {};
+    }
+    if (const std::error_code error = FileCopy::replaceWith(DatabaseMaintenance::previousFilePath(), Database::filePath()))
+        return QStringLiteral("\nNo se pudo volver a poner la base de datos anterior (%1); quedó en %2.")
+            .arg(FileCopy::describe(error), QDir::toNativeSeparators(DatabaseMaintenance::previousFilePath()));
+    return {};
 }
 
 QString generalText(const Problem& problem)
@@ -280,11 +285,13 @@ bool DatabaseMaintenance::copyTo(const QString& target)
         hooks_.closeWindows();
     const QFileInfo targetInfo(target);
     removeLeftovers();
-    removeLeftovers(targetInfo.absolutePath());
 
     // The engine's snapshot needs no closed connection: it stays open.
     const QString working = Database::filePath();
     const QString temporary = FileCopy::temporaryFor(targetInfo.absoluteFilePath());
+    // In the folder chosen (a pendrive, say) only this copy's own leftover
+    // is ours to remove.
+    removeTemporary(temporary);
     std::optional<Problem> failure;
     {
         FileConnection source(working, false);
@@ -407,8 +414,8 @@ void DatabaseMaintenance::restoreFrom(const QString& chosen)
         Database::open();
         Global::ActualizarEstructura();
     } catch (const DbError& e) {
-        putBack(keptPrevious);
-        fail(generalText(Problem::of(e)));
+        const QString notPutBack = putBack(keptPrevious);
+        fail(generalText(Problem::of(e)) + notPutBack);
         return;
     }
     if (hooks_.enableCommands)
@@ -438,20 +445,25 @@ void DatabaseMaintenance::compact()
         if (failure)
             removeTemporary(temporary);
     }
+    QString notPutBack;
     if (!failure) {
         try {
             Database::open();
         } catch (const DbError& e) {
-            putBack(keptPrevious);
+            notPutBack = putBack(keptPrevious);
             failure = Problem::of(e);
         }
     }
     reopenIfPresent();
     busy.release();
     if (failure) {
+        // "As it was" only when the previous file is back in place.
         dialogs().error(QStringLiteral("ERROR"),
-                        QStringLiteral("No se pudo compactar la base de datos; queda como estaba.\nDescripción: %1")
-                            .arg(failure->description));
+                        notPutBack.isEmpty()
+                            ? QStringLiteral("No se pudo compactar la base de datos; queda como estaba.\nDescripción: %1")
+                                  .arg(failure->description)
+                            : QStringLiteral("No se pudo compactar la base de datos.\nDescripción: %1").arg(failure->description) +
+                                  notPutBack);
         return;
     }
     dialogs().info(QStringLiteral("INFORMACIÓN"), QStringLiteral("Compactación de la base de datos terminada."));

@@ -804,7 +804,7 @@ void TestMaintenance::leftoversAreRemovedBeforeEachCommand()
     const QString target = elsewhere.filePath(QStringLiteral("talven.fys"));
     QVERIFY(QDir().mkpath(folder_->file(QStringLiteral("BACKTLV"))));
     // What killed commands leave, and files that are not ours to remove. A
-    // backup also clears the folder it writes to.
+    // backup also removes its own leftover in the folder it writes to.
     QStringList leftovers = {
         folder_->file(QStringLiteral(".talven.fys.copiando")), folder_->file(QStringLiteral(".talven.fys.copiando-journal")),
         folder_->file(QStringLiteral("talvenX.mdb")), folder_->file(QStringLiteral("talvenX.mdb-journal")),
@@ -814,7 +814,7 @@ void TestMaintenance::leftoversAreRemovedBeforeEachCommand()
         leftovers << elsewhere.filePath(QStringLiteral(".talven.fys.copiando"))
                   << elsewhere.filePath(QStringLiteral(".talven.fys.copiando-journal"));
     const QStringList others = {folder_->file(QStringLiteral("otro.txt")), folder_->file(QStringLiteral("BACKTLV/vieja.fys")),
-                                elsewhere.filePath(QStringLiteral("otra.fys"))};
+                                elsewhere.filePath(QStringLiteral("otra.fys")), elsewhere.filePath(QStringLiteral("talvenX.mdb"))};
     for (const QString& file : leftovers + others) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
