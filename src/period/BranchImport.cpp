@@ -74,9 +74,8 @@ namespace {
 
 // Writes one set of figures of every matched branch as typing would, with
 // one recalculation at the end.
-void write(const BranchImportPlan& plan, Liquidacion& liquidacion, bool imported)
+void write(const BranchImportPlan& plan, Liquidacion& liquidacion, BranchEntry& entry, bool imported)
 {
-    BranchEntry entry(liquidacion);
     Liquidacion::Hold hold(liquidacion);
     for (const BranchImportPlan::Match& m : plan.matched) {
         Sucursal* branch = liquidacion.Sucursales().Item(m.position);
@@ -107,13 +106,16 @@ void apply(const BranchImportPlan& plan, Liquidacion& liquidacion)
         remuneration = remuneration + (figures ? figures->remuneracion : branch.Remuneraciones());
         cuota = cuota + (figures ? figures->cuota : branch.TotCuotaSindical());
     }
+    // One entry for both writes: the amounts to pay as they were before the
+    // file, even when a failed write had already changed them.
+    BranchEntry entry(liquidacion);
     try {
-        write(plan, liquidacion, true);
+        write(plan, liquidacion, entry, true);
     } catch (...) {
-        // A file is applied whole or not at all: totals out of range (found
-        // by the settlement or by the window showing them) bring back the
-        // figures the branches had; the error goes on to be told.
-        write(plan, liquidacion, false);
+        // A file is applied whole or not at all: totals out of range found by
+        // the settlement bring back the figures the branches had; the error
+        // goes on to be told.
+        write(plan, liquidacion, entry, false);
         throw;
     }
 }
