@@ -47,13 +47,21 @@ QMarginsF PrinterSurface::fileMargins()
     const QString name = Printers::source().defaultName();
     if (name.isEmpty() || Printers::isPdfFile({name, QString()}))
         return {};
+    // Asking the print service for a queue's page is slow, and a command
+    // writes a file per document (the category list, one per page).
+    static QString askedFor;
+    static QMarginsF margins;
+    if (name == askedFor)
+        return margins;
     QPrinter probe(QPrinter::PrinterResolution);
     probe.setPrinterName(name);
     if (probe.outputFormat() != QPrinter::NativeFormat || probe.printerName() != name)
         return {};
     probe.setPageSize(QPageSize(QPageSize::A4));
     probe.setPageOrientation(QPageLayout::Portrait);
-    return probe.pageLayout().margins(QPageLayout::Millimeter);
+    askedFor = name;
+    margins = probe.pageLayout().margins(QPageLayout::Millimeter);
+    return margins;
 }
 
 PrinterSurface::~PrinterSurface()
