@@ -13,7 +13,9 @@ namespace {
 
 const QString connectionName = QStringLiteral("talven");
 
-DbError errorOf(const QSqlError& error)
+} // namespace
+
+DbError DbError::of(const QSqlError& error)
 {
     bool ok = false;
     int number = error.nativeErrorCode().toInt(&ok);
@@ -24,8 +26,6 @@ DbError errorOf(const QSqlError& error)
         text = error.text();
     return DbError(number, text);
 }
-
-} // namespace
 
 DbError::DbError(int number, QString description)
     : number_(number), description_(std::move(description)),
@@ -49,8 +49,6 @@ bool Database::fileExists()
 }
 
 namespace {
-// SQLite's code for a file that is not a database.
-constexpr int notADatabase = 26;
 const QString notOurs = QStringLiteral("El archivo no contiene una base de datos de este sistema.");
 } // namespace
 
@@ -60,7 +58,7 @@ void Database::open()
     // The engine takes an empty file for a new, empty database: not ours.
     const QFileInfo file(filePath());
     if (file.isFile() && file.size() == 0)
-        throw DbError(notADatabase, notOurs);
+        throw DbError(DbError::NotADatabase, notOurs);
     std::optional<DbError> failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -70,14 +68,14 @@ void Database::open()
         db.setDatabaseName(url.toString(QUrl::FullyEncoded));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            failure = errorOf(db.lastError());
+            failure = DbError::of(db.lastError());
         } else {
             // SQLite reads the file lazily: make it prove it is a database now.
             QSqlQuery probe(db);
             if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-                failure = errorOf(probe.lastError());
+                failure = DbError::of(probe.lastError());
             else if (probe.next() && probe.value(0).toInt() == 0)
-                failure = DbError(notADatabase, notOurs); // not one table: not ours either
+                failure = DbError(DbError::NotADatabase, notOurs); // not one table: not ours either
         }
     }
     if (failure) {
@@ -112,11 +110,11 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& values)
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw errorOf(q.lastError());
+        throw DbError::of(q.lastError());
     for (const QVariant& value : values)
         q.addBindValue(value);
     if (!q.exec())
-        throw errorOf(q.lastError());
+        throw DbError::of(q.lastError());
     return q;
 }
 
@@ -129,7 +127,7 @@ Statement::Statement(const QString& sql) : query_(Database::handle())
 {
     query_.setForwardOnly(true);
     if (!query_.prepare(sql))
-        throw errorOf(query_.lastError());
+        throw DbError::of(query_.lastError());
 }
 
 void Statement::exec(const QVariantList& values)
@@ -137,7 +135,7 @@ void Statement::exec(const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         query_.bindValue(i, values[i]);
     if (!query_.exec())
-        throw errorOf(query_.lastError());
+        throw DbError::of(query_.lastError());
 }
 
 int Database::declaredWidth(const QString& table, const QString& column)
@@ -155,7 +153,7 @@ Transaction::Transaction()
 {
     QSqlDatabase db = Database::handle();
     if (!db.transaction())
-        throw errorOf(db.lastError());
+        throw DbError::of(db.lastError());
 }
 
 Transaction::~Transaction()
@@ -168,6 +166,6 @@ void Transaction::commit()
 {
     QSqlDatabase db = Database::handle();
     if (!db.commit())
-        throw errorOf(db.lastError());
+        throw DbError::of(db.lastError());
     open_ = false;
 }

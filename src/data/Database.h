@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -9,6 +10,10 @@
 class DbError : public std::exception {
 public:
     DbError(int number, QString description);
+    // The engine's number and text of a refused statement or opening.
+    static DbError of(const QSqlError& error);
+    // The engine's number for a file that is not a database.
+    static constexpr int NotADatabase = 26;
 
     int number() const { return number_; }
     const QString& description() const { return description_; }

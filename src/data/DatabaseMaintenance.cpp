@@ -44,13 +44,6 @@ struct Problem {
     static Problem of(const DbError& error) { return {error.number(), error.description(), false}; }
 };
 
-DbError errorOf(const QSqlError& e)
-{
-    bool ok = false;
-    const int number = e.nativeErrorCode().toInt(&ok);
-    return DbError(ok ? number : int(e.type()), e.databaseText().isEmpty() ? e.text() : e.databaseText());
-}
-
 // A connection of its own on a database file, beside the main one, for the
 // time of one command.
 class FileConnection {
@@ -63,7 +56,7 @@ public:
         db.setDatabaseName(url.toString(QUrl::FullyEncoded));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open())
-            failure_ = errorOf(db.lastError());
+            failure_ = DbError::of(db.lastError());
     }
 
     ~FileConnection()
@@ -90,7 +83,7 @@ public:
             q.addBindValue(v);
         ok = ok && q.exec();
         if (!ok)
-            return errorOf(q.lastError());
+            return DbError::of(q.lastError());
         while (rows && q.next())
             *rows << q.value(0).toString();
         return std::nullopt;
@@ -134,7 +127,7 @@ struct Check {
 Check classify(const DbError& error)
 {
     switch (error.number() & 0xff) { // the engine's primary code
-    case 26: // SQLITE_NOTADB
+    case DbError::NotADatabase:
         return {Verdict::NotADatabase, {}};
     case 11: // SQLITE_CORRUPT
         return {Verdict::NotOurs, {}};
