@@ -364,10 +364,7 @@ void DatabaseMaintenance::restoreFrom(const QString& chosen)
     // The bytes to put in place are copied first and checked where they
     // lie; the chosen file's own permission bits do not travel with them.
     const QString temporary = FileCopy::temporaryFor(AppFolder::file(workingName()));
-    std::error_code copied = FileCopy::createEmpty(temporary, FileCopy::permissionsReplacing(working));
-    if (!copied)
-        copied = FileCopy::copyContents(chosen, temporary);
-    if (copied) {
+    if (const std::error_code copied = FileCopy::copyNew(chosen, temporary, FileCopy::permissionsReplacing(working))) {
         removeTemporary(temporary);
         fail(generalText(Problem::of(copied)));
         return;

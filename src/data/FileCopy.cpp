@@ -27,57 +27,8 @@ std::error_code syncPath(const QString& path, bool directory)
     return error;
 }
 
-} // namespace
-
-namespace FileCopy {
-
-QString temporaryFor(const QString& target)
-{
-    const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".copiando");
-}
-
-std::error_code copyAtomically(const QString& source, const QString& target)
-{
-    const QString temporary = temporaryFor(target);
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::copy_file(fs::path(QFile::encodeName(source).constData()), fs::path(QFile::encodeName(temporary).constData()),
-                  fs::copy_options::overwrite_existing, error);
-    if (!error)
-        error = replaceWith(temporary, target);
-    if (error)
-        ::unlink(QFile::encodeName(temporary).constData());
-    return error;
-}
-
-std::error_code replaceWith(const QString& source, const QString& target)
-{
-    if (std::error_code error = syncPath(source, false))
-        return error;
-    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-        return lastError();
-    // The rename itself reaches the disk with its folder.
-    syncPath(QFileInfo(target).absolutePath(), true);
-    return {};
-}
-
-std::error_code createEmpty(const QString& path, unsigned permissions)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return lastError();
-    // The mask of the process must not take bits away.
-    std::error_code error;
-    if (::fchmod(fd, mode_t(permissions)) != 0)
-        error = lastError();
-    ::close(fd);
-    if (error)
-        ::unlink(QFile::encodeName(path).constData());
-    return error;
-}
-
+// Writes the bytes of source into the existing file target, which keeps its
+// own permission bits.
 std::error_code copyContents(const QString& source, const QString& target)
 {
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
@@ -119,6 +70,66 @@ std::error_code copyContents(const QString& source, const QString& target)
         error = lastError();
     return error;
 }
+
+} // namespace
+
+namespace FileCopy {
+
+QString temporaryFor(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".copiando");
+}
+
+std::error_code copyAtomically(const QString& source, const QString& target)
+{
+    const QString temporary = temporaryFor(target);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::copy_file(fs::path(QFile::encodeName(source).constData()), fs::path(QFile::encodeName(temporary).constData()),
+                  fs::copy_options::overwrite_existing, error);
+    if (!error)
+        error = replaceWith(temporary, target);
+    if (error)
+        ::unlink(QFile::encodeName(temporary).constData());
+    return error;
+}
+
+std::error_code replaceWith(const QString& source, const QString& target)
+{
+    if (std::error_code error = syncPath(source, false))
+        return error;
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        return lastError();
+    // The rename itself reaches the disk with its folder.
+    syncPath(QFileInfo(target).absolutePath(), true);
+    return {};
+}
+
+std::error_code copyNew(const QString& source, const QString& path, unsigned permissions)
+{
+    std::error_code error = createEmpty(path, permissions);
+    if (!error)
+        error = copyContents(source, path);
+    return error;
+}
+
+std::error_code createEmpty(const QString& path, unsigned permissions)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return lastError();
+    // The mask of the process must not take bits away.
+    std::error_code error;
+    if (::fchmod(fd, mode_t(permissions)) != 0)
+        error = lastError();
+    ::close(fd);
+    if (error)
+        ::unlink(QFile::encodeName(path).constData());
+    return error;
+}
+
 
 unsigned permissionsReplacing(const QString& existing)
 {

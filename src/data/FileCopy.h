@@ -20,9 +20,9 @@ std::error_code replaceWith(const QString& source, const QString& target);
 // existing file of that name is an error.
 std::error_code createEmpty(const QString& path, unsigned permissions);
 
-// Writes the bytes of source into the existing file target, which keeps its
-// own permission bits.
-std::error_code copyContents(const QString& source, const QString& target);
+// Makes the new file path (as createEmpty) with the bytes of source: the
+// source's own permission bits do not travel with them.
+std::error_code copyNew(const QString& source, const QString& path, unsigned permissions);
 
 // The permission bits for a file that takes the place of existing: those of
 // existing, or the user's default when it is missing; always readable and

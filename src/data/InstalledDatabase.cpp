@@ -42,9 +42,7 @@ Outcome provide(const QString& pristine, const QString& target)
 
     const QString temporary = FileCopy::temporaryFor(target);
     QFile::remove(temporary); // left by a start that was killed
-    error = FileCopy::createEmpty(temporary, FileCopy::permissionsReplacing(target));
-    if (!error)
-        error = FileCopy::copyContents(pristine, temporary);
+    error = FileCopy::copyNew(pristine, temporary, FileCopy::permissionsReplacing(target));
     if (!error)
         error = FileCopy::replaceWith(temporary, target);
     if (error) {
