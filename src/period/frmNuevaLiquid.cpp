@@ -1273,13 +1273,18 @@ bool frmNuevaLiquid::Grabar()
 // ---------------------------------------------------------------------------
 // Printing
 
-PeriodSlipData frmNuevaLiquid::slipData() const
+CompanyRow frmNuevaLiquid::printedCompany() const
 {
-    PeriodSlipData d;
     const std::optional<CompanyRow> company = Companies::load(company_);
     if (!company)
         throw DbError(3021, QStringLiteral("La empresa de la liquidación ya no existe."));
-    d.company = *company;
+    return *company;
+}
+
+PeriodSlipData frmNuevaLiquid::slipData(const CompanyRow& company) const
+{
+    PeriodSlipData d;
+    d.company = company;
     d.mes = lblMes->text();
     d.anio = lblAnio->text();
     d.rectificacion = cboRectif->currentText();
@@ -1305,12 +1310,16 @@ void frmNuevaLiquid::Imprimir()
 {
     if (!LiqActual)
         return;
-    // Files named so a person finds them: CUIT, period, what the page is.
-    const auto fileName = [this](int document) {
-        const std::optional<CompanyRow> company = Companies::load(company_);
+    // Read once, when the first document needs it.
+    std::optional<CompanyRow> company;
+    const auto printed = [&]() -> const CompanyRow& {
         if (!company)
-            throw DbError(3021, QStringLiteral("La empresa de la liquidación ya no existe."));
-        const QString base = QStringLiteral("%1 %2-%3 ").arg(company->cuit, lblAnio->text(), lblMes->text());
+            company = printedCompany();
+        return *company;
+    };
+    // Files named so a person finds them: CUIT, period, what the page is.
+    const auto fileName = [this, &printed](int document) {
+        const QString base = QStringLiteral("%1 %2-%3 ").arg(printed().cuit, lblAnio->text(), lblMes->text());
         if (document == 0) {
             const int rectification = PeriodPrint::rectificationNumber(cboRectif->currentText());
             return base + (rectification > 0 ? QStringLiteral("Periodo Rectificativa %1").arg(rectification)
@@ -1334,10 +1343,10 @@ void frmNuevaLiquid::Imprimir()
     const PrintOutcome outcome = printOutcome(page, true, [&] {
         {
             BusyCursor busy;
-            printPeriodSlip(page, BarcodeOptions::hidden(), slipData());
+            printPeriodSlip(page, BarcodeOptions::hidden(), slipData(printed()));
         }
         if (LiqActual->UsaSucurs())
-            ImprimirSuc(page);
+            ImprimirSuc(page, printed());
     });
     if (outcome == PrintOutcome::Failed)
         return;
@@ -1351,17 +1360,14 @@ void frmNuevaLiquid::Imprimir()
     dialogs().info(QStringLiteral("INFORMACIÓN"), message);
 }
 
-void frmNuevaLiquid::ImprimirSuc(PageWriter& page)
+void frmNuevaLiquid::ImprimirSuc(PageWriter& page, const CompanyRow& company)
 {
     if (!PedirMetodoEnvio || PedirMetodoEnvio() != 1)
         return;
-    const std::optional<CompanyRow> company = Companies::load(company_);
-    if (!company)
-        throw DbError(3021, QStringLiteral("La empresa de la liquidación ya no existe."));
     const QList<PeriodPrint::GridRow> rows = gridRows();
 
     InformationData info;
-    info.cuit = company->cuit;
+    info.cuit = company.cuit;
     info.mesText = lblMes->text();
     info.anioText = lblAnio->text();
     info.rectifPosition = cboRectif->currentIndex();
@@ -1378,7 +1384,7 @@ void frmNuevaLiquid::ImprimirSuc(PageWriter& page)
 
     const PeriodPrint::GridRow totals = gridTotals();
     BranchReportData report;
-    report.company = *company;
+    report.company = company;
     report.mes = lblMes->text();
     report.anio = lblAnio->text();
     report.rectificacion = cboRectif->currentText();

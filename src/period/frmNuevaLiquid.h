@@ -70,9 +70,11 @@ public:
     // branch report, then the outcome.
     void Imprimir();
     // The sending step and the branch report (throws PrintError, DbError).
-    void ImprimirSuc(PageWriter& page);
+    void ImprimirSuc(PageWriter& page, const CompanyRow& company);
     // What the slip prints, from the fields (throws DbError).
-    PeriodSlipData slipData() const;
+    PeriodSlipData slipData(const CompanyRow& company) const;
+    // The payment's company as printed (throws DbError when it is gone).
+    CompanyRow printedCompany() const;
 
     // Shows the sending dialog; the method chosen, 0 when not confirmed.
     // The main window installs it (the dialog belongs to its layer).
