@@ -1139,11 +1139,10 @@ void frmNuevaLiquid::cambioTotalGeneral()
     setLabel(lblTotal, bannerText + montoADepositar().format(money2));
     if (consulta_)
         return;
-    if (l.UsaSucurs()) {
-        SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
-        if (grid)
-            grid->refresh();
-    }
+    // The branch tab's caption is set where the branch mode is decided; a
+    // caption set again lays the tab bar out again, keystroke after keystroke.
+    if (l.UsaSucurs() && grid)
+        grid->refresh();
     const bool something = l.TotGeneral() > Money();
     cmdGrabar->setEnabled(something);
     cmdImprimir->setEnabled(something);
