@@ -15,7 +15,6 @@
 #include "ui/Fields.h"
 #include "ui/NumericFields.h"
 #include "ui/PrintOutput.h"
-#include "ui/Printers.h"
 #include "ui/WindowGuard.h"
 #include "ui/Widgets.h"
 
@@ -25,7 +24,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QVBoxLayout>
 #include <memory>
 #include <stdexcept>
@@ -361,7 +359,7 @@ void frmNuevaLiquidExtra::rule(QLineEdit* field, const std::function<void(frmNue
         // One message for one key, however many rules the change ran.
         if (!reported_) {
             reported_ = true;
-            dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
+            showInvalidNumber();
         }
     }
     if (--ruleDepth_ == 0)
@@ -542,7 +540,7 @@ void frmNuevaLiquidExtra::load()
     try {
         computeTotal();
     } catch (const std::overflow_error&) {
-        dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
+        showInvalidNumber();
     }
     loading_ = false;
     for (QLineEdit* field : findChildren<QLineEdit*>())

@@ -26,12 +26,10 @@
 #include "ui/Fields.h"
 #include "ui/NumericFields.h"
 #include "ui/PrintOutput.h"
-#include "ui/Printers.h"
 #include "ui/WindowGuard.h"
 #include "ui/Widgets.h"
 #include "util/NumericText.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
@@ -909,7 +907,7 @@ void frmNuevaLiquid::employeesChanged()
     if (!n || !has(txtEmpleados))
         return;
     if (*n > std::numeric_limits<qint32>::max()) {
-        dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
+        showInvalidNumber();
         return;
     }
     LiqActual->setEmpleados(int(*n));
@@ -934,7 +932,7 @@ void frmNuevaLiquid::remunChanged()
 bool frmNuevaLiquid::leaveRemun()
 {
     if (tooLarge(txtRemun->text())) {
-        dialogs().warning(QStringLiteral("ERROR"), QStringLiteral("Número no válido."));
+        showInvalidNumber();
         QMetaObject::invokeMethod(txtRemun, [field = QPointer<QLineEdit>(txtRemun)] {
             if (field)
                 field->setFocus(Qt::OtherFocusReason);
