@@ -60,15 +60,6 @@ bool zeroWhenEmpty(QLineEdit* field, const QString& pattern)
     return true;
 }
 
-// LimpiarDecimal; true when it rewrote the field (whose change then ran the
-// rule on the clean text).
-bool cleanDecimal(QLineEdit* field)
-{
-    const QString before = field->text();
-    Global::LimpiarDecimal(field);
-    return field->text() != before;
-}
-
 // On leaving the field: a number rewritten with the pattern; otherwise
 // zero (amounts) or the text as it stands (coefficient and surcharge).
 class LeaveFormat : public QObject {
@@ -390,7 +381,7 @@ void frmNuevaLiquidExtra::editingRules()
 
 void frmNuevaLiquidExtra::amountChanged()
 {
-    if (cleanDecimal(txtApagarActa))
+    if (Global::LimpiarDecimal(txtApagarActa))
         return;
     const std::optional<Money> amount = ActsFigures::number(txtApagarActa->text());
     if (!amount)
@@ -408,7 +399,7 @@ void frmNuevaLiquidExtra::coefficientChanged()
 {
     if (loading_)
         return;
-    if (zeroWhenEmpty(txtCoef, FourDecimals) || cleanDecimal(txtCoef))
+    if (zeroWhenEmpty(txtCoef, FourDecimals) || Global::LimpiarDecimal(txtCoef))
         return;
     const std::optional<Money> coefficient = ActsFigures::number(txtCoef->text());
     if (!coefficient)
@@ -429,7 +420,7 @@ void frmNuevaLiquidExtra::surchargeChanged()
 {
     if (loading_)
         return;
-    if (zeroWhenEmpty(txtPagadoRecargo, FourDecimals) || cleanDecimal(txtPagadoRecargo))
+    if (zeroWhenEmpty(txtPagadoRecargo, FourDecimals) || Global::LimpiarDecimal(txtPagadoRecargo))
         return;
     const std::optional<Money> typed = ActsFigures::number(txtPagadoRecargo->text());
     if (!typed)
@@ -448,7 +439,7 @@ void frmNuevaLiquidExtra::surchargeChanged()
 
 void frmNuevaLiquidExtra::otherAmountChanged(QLineEdit* field)
 {
-    if (cleanDecimal(field))
+    if (Global::LimpiarDecimal(field))
         return;
     if (ActsFigures::number(field->text()))
         computeTotal();

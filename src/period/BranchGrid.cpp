@@ -377,9 +377,7 @@ void BranchGrid::typed()
         return;
     }
     if (column_ != 2) {
-        const QString before = txtEdit->text();
-        Global::LimpiarDecimal(txtEdit);
-        if (txtEdit->text() != before)
+        if (Global::LimpiarDecimal(txtEdit))
             return;
     }
     Sucursal* branch = liquidacion_->Sucursales().Item(row_ + 1);

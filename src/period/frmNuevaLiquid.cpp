@@ -919,9 +919,7 @@ void frmNuevaLiquid::remunChanged()
 {
     if (loading_ || !LiqActual)
         return;
-    const QString before = txtRemun->text();
-    Global::LimpiarDecimal(txtRemun);
-    if (txtRemun->text() != before)
+    if (Global::LimpiarDecimal(txtRemun))
         return;
     // A text too large for money is not taken here; leaving the field says so.
     const std::optional<Money> amount = Money::fromText(txtRemun->text());
@@ -954,9 +952,7 @@ void frmNuevaLiquid::aPagar05Changed(bool byRefresh)
         txtAPagar05->setText(zero2());
         return;
     }
-    const QString before = txtAPagar05->text();
-    Global::LimpiarDecimal(txtAPagar05);
-    if (txtAPagar05->text() != before)
+    if (Global::LimpiarDecimal(txtAPagar05))
         return;
     const std::optional<Money> a = Money::fromText(txtAPagar05->text());
     const std::optional<Money> calculated = Money::fromText(lblAporteCalculado05->text());
@@ -993,9 +989,7 @@ void frmNuevaLiquid::coefChanged()
         txtCoef->setText(zero4());
         return;
     }
-    const QString before = txtCoef->text();
-    Global::LimpiarDecimal(txtCoef);
-    if (txtCoef->text() != before)
+    if (Global::LimpiarDecimal(txtCoef))
         return;
     const std::optional<double> c = numberOf(txtCoef->text());
     if (!c)
@@ -1019,9 +1013,7 @@ void frmNuevaLiquid::surchargeChanged()
         txtPagadoRecargo->setText(zero4());
         return;
     }
-    const QString before = txtPagadoRecargo->text();
-    Global::LimpiarDecimal(txtPagadoRecargo);
-    if (txtPagadoRecargo->text() != before)
+    if (Global::LimpiarDecimal(txtPagadoRecargo))
         return;
     std::optional<Money> p = Money::fromText(txtPagadoRecargo->text());
     if (!p)
@@ -1082,9 +1074,7 @@ void frmNuevaLiquid::actaChanged()
     const std::optional<Money> amount = Money::fromText(txtApagarActa->text());
     if (!amount)
         return;
-    const QString before = txtApagarActa->text();
-    Global::LimpiarDecimal(txtApagarActa);
-    if (txtApagarActa->text() != before)
+    if (Global::LimpiarDecimal(txtApagarActa))
         return;
     if (has(txtApagarActa))
         LiqActual->setTotPagarActa(*amount);

@@ -12,15 +12,16 @@ void ValorSiVacio(QLineEdit* field, const QString& defaultText)
         field->setText(defaultText);
 }
 
-void LimpiarDecimal(QLineEdit* field)
+bool LimpiarDecimal(QLineEdit* field)
 {
     const QString text = field->text();
     const int caret = field->cursorPosition();
     const QString clean = LimpiarDecimalTexto(text, SeparadorDecimal());
-    if (clean != text) {
-        field->setText(clean);
-        field->setCursorPosition(caret > 0 ? caret - 1 : 0);
-    }
+    if (clean == text)
+        return false;
+    field->setText(clean);
+    field->setCursorPosition(caret > 0 ? caret - 1 : 0);
+    return true;
 }
 
 } // namespace Global

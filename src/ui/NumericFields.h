@@ -8,7 +8,8 @@ namespace Global {
 
 // Sets the field to the default text when it is empty.
 void ValorSiVacio(QLineEdit* field, const QString& defaultText);
-// Rewrites the field when the text changes, with the caret one position left.
-void LimpiarDecimal(QLineEdit* field);
+// Rewrites the field when the text changes, with the caret one position left;
+// true when it did (the field's own change handler has then run again).
+bool LimpiarDecimal(QLineEdit* field);
 
 } // namespace Global
