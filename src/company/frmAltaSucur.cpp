@@ -71,7 +71,7 @@ bool frmAltaSucur::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtCodPostal && event->type() == QEvent::FocusOut) {
         // Offered when the user moves on within the dialog, not when cancelling.
         QWidget* next = QApplication::focusWidget();
-        BuscarLocalidad(next && next != cmdCancelar && isAncestorOf(next));
+        BuscarLocalidad(Fields::movedWithin(this, next, cmdCancelar));
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -520,7 +520,7 @@ void frmEmpr::checkCuitOnLeave(QWidget* next)
 {
     // Only a move to another control of this window counts as leaving the
     // field (not a switch to another window or program).
-    if (mode_ == Mode::Browse || checkingCuit_ || next == cmdCancelar || !isVisible() || !next || !isAncestorOf(next))
+    if (mode_ == Mode::Browse || checkingCuit_ || !isVisible() || !Fields::movedWithin(this, next, cmdCancelar))
         return;
     QTimer::singleShot(0, this, &frmEmpr::checkCuitAfterMove);
 }
@@ -558,7 +558,7 @@ bool frmEmpr::eventFilter(QObject* watched, QEvent* event)
             // Adding a locality is offered when the user moves on within the
             // window, not on the way to "&Cancelar" or to another window.
             QWidget* next = QApplication::focusWidget();
-            BuscarLocalidad(false, next && next != cmdCancelar && isAncestorOf(next));
+            BuscarLocalidad(false, Fields::movedWithin(this, next, cmdCancelar));
         }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);

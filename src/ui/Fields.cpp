@@ -248,4 +248,9 @@ QString cuitText(const QLineEdit* field)
     return field->displayText();
 }
 
+bool movedWithin(const QWidget* window, const QWidget* next, const QWidget* cancel)
+{
+    return next && next != cancel && window->isAncestorOf(next);
+}
+
 } // namespace Fields

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QLineEdit;
+class QWidget;
 
 // The behaviours that the windows give their text fields, wired once here.
 namespace Fields {
@@ -41,5 +42,9 @@ void readOnly(QLineEdit* field, bool on);
 void cuit(QLineEdit* field);
 // The CUIT as typed, dashes and "_" included (the mask's display text).
 QString cuitText(const QLineEdit* field);
+
+// Whether the focus that left a field went on to next, another control of
+// window, and not to its cancel button: only then does leaving check it.
+bool movedWithin(const QWidget* window, const QWidget* next, const QWidget* cancel);
 
 } // namespace Fields
