@@ -50,6 +50,11 @@ bool isPdfFile(const PrinterEntry& printer)
     return printer.deviceName == QString::fromUtf8(PdfFileName);
 }
 
+QList<PrinterEntry> choices()
+{
+    return source().installed() << pdfFile();
+}
+
 PrinterEntry current()
 {
     if (chosen)

@@ -32,6 +32,8 @@ namespace Printers {
 inline constexpr char PdfFileName[] = "Archivo PDF";
 PrinterEntry pdfFile();
 bool isPdfFile(const PrinterEntry& printer);
+// What the user may choose: the installed printers, then the PDF entry.
+QList<PrinterEntry> choices();
 
 PrinterSource& source();
 void setSource(PrinterSource* replacement); // nullptr: the system's printers

@@ -57,17 +57,14 @@ void frmSelImpr::setFirstStart()
 void frmSelImpr::CargarImpresoras()
 {
     cboImpr->clear();
-    const QString currentName = Printers::current().deviceName;
-    const QList<PrinterEntry> installed = Printers::source().installed();
-    for (const PrinterEntry& printer : installed) {
+    const PrinterEntry current = Printers::current();
+    const QList<PrinterEntry> choices = Printers::choices();
+    for (const PrinterEntry& printer : choices) {
         cboImpr->addItem(printer.deviceName);
-        if (printer.deviceName == currentName)
+        if (printer.deviceName == current.deviceName)
             cboImpr->setCurrentIndex(cboImpr->count() - 1);
     }
-    cboImpr->addItem(QString::fromUtf8(Printers::PdfFileName));
-    if (Printers::isPdfFile(Printers::current()))
-        cboImpr->setCurrentIndex(cboImpr->count() - 1);
-    else if (installed.isEmpty())
+    if (choices.size() == 1 && !Printers::isPdfFile(current))
         cboImpr->setCurrentIndex(-1); // without a printer, files only when chosen on purpose
 }
 
@@ -84,15 +81,7 @@ void frmSelImpr::aceptar()
     }
     Printers::setPreviewOn(chkVistaPrevia->isChecked());
     const QString selected = cboImpr->currentText();
-    if (selected == QString::fromUtf8(Printers::PdfFileName)) {
-        const PrinterEntry file = Printers::pdfFile();
-        Printers::setCurrent(file);
-        Settings::write(QString::fromLatin1(Settings::PrinterKey), file.deviceName);
-        Settings::write(QString::fromLatin1(Settings::DriverKey), file.driverName);
-        done(QDialog::Accepted);
-        return;
-    }
-    for (const PrinterEntry& printer : Printers::source().installed()) {
+    for (const PrinterEntry& printer : Printers::choices()) {
         if (printer.deviceName == selected) {
             Printers::setCurrent(printer);
             Settings::write(QString::fromLatin1(Settings::PrinterKey), printer.deviceName);
@@ -133,11 +122,7 @@ void VerificarImpresora(QWidget* parent)
             return;
         stored = Settings::read(key);
     }
-    if (stored == QString::fromUtf8(Printers::PdfFileName)) {
-        Printers::setCurrent(Printers::pdfFile());
-        return;
-    }
-    for (const PrinterEntry& printer : Printers::source().installed())
+    for (const PrinterEntry& printer : Printers::choices())
         if (printer.deviceName == stored)
             Printers::setCurrent(printer);
 }
