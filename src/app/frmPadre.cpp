@@ -284,20 +284,20 @@ void frmPadre::openPeriodPayment(const PaymentWindowRequest& request)
 {
     // The window exists once: an open one takes the modes and comes to the
     // front, keeping what it shows and the payment its next save overwrites.
+    const auto takeModes = [&request](frmNuevaLiquid* window) {
+        window->ModoConsulta = request.ModoConsulta;
+        window->ModoAltaNueva = request.ModoAltaNueva;
+        window->ModoAltaVieja = request.ModoAltaVieja;
+        window->IdOldLiquid = request.IdOldLiquid;
+    };
     if (frmNuevaLiquid* open = ChildWindows::find<frmNuevaLiquid>(mdi_)) {
-        open->ModoConsulta = request.ModoConsulta;
-        open->ModoAltaNueva = request.ModoAltaNueva;
-        open->ModoAltaVieja = request.ModoAltaVieja;
-        open->IdOldLiquid = request.IdOldLiquid;
+        takeModes(open);
         ChildWindows::open<frmNuevaLiquid>(mdi_, [] { return nullptr; });
         return;
     }
     auto* window = new frmNuevaLiquid;
-    window->ModoConsulta = request.ModoConsulta;
-    window->ModoAltaNueva = request.ModoAltaNueva;
-    window->ModoAltaVieja = request.ModoAltaVieja;
+    takeModes(window);
     window->IdLiquid = request.IdLiquid;
-    window->IdOldLiquid = request.IdOldLiquid;
     bool loaded = false;
     if (!guarded([window, &loaded] { loaded = window->load(); }) || !loaded) {
         delete window;

@@ -97,7 +97,7 @@ void frmAltaSucur::BuscarLocalidad(bool offer)
         return;
     BuscarLocalidad();
     const int chosen = cboLocalidad->findText(added);
-    if (chosen > 0)
+    if (chosen >= 0)
         cboLocalidad->setCurrentIndex(chosen);
     cboLocalidad->setFocus();
 }

@@ -508,7 +508,7 @@ void frmEmpr::BuscarLocalidad(bool quiet, bool offer)
         txtField8->setText(typed);
         BuscarLocalidad(true);
         const int chosen = cboLocal->findText(added);
-        if (chosen > 0)
+        if (chosen >= 0)
             cboLocal->setCurrentIndex(chosen);
         cboLocal->setFocus();
         return;
