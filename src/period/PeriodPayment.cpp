@@ -97,12 +97,10 @@ int save(const Figures& f, const Payment& payment)
     const std::optional<QList<PaymentLine>> lines =
         f.usaSucurs ? std::optional<QList<PaymentLine>>(payment.lines) : std::nullopt;
     if (f.idLiquid == 0) {
-        PaymentRow row = payment.row;
+        PaymentRow row = payment.row; // insert writes its new id and number into it
         return Payments::insert(row, lines);
     }
-    PaymentRow row = payment.row;
-    row.id = f.idLiquid;
-    Payments::overwrite(row, lines);
+    Payments::overwrite(payment.row, lines); // rows() gave it the id f.idLiquid
     return f.idLiquid;
 }
 

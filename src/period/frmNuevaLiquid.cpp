@@ -553,8 +553,7 @@ void frmNuevaLiquid::CargarDatosViejos(const Payment& saved)
     if (l.UsaSucurs()) {
         SSTab1->setTabText(1, QStringLiteral("Detalle de Sucursales"));
         ::Sucursales& lines = l.Sucursales();
-        while (lines.Count() > 0)
-            lines.Remove(1);
+        lines.Clear();
         Liquidacion::Hold hold(l); // one recalculation for all the lines, not one per figure
         for (const PaymentLine& saved : saved.lines) {
             auto line = std::make_unique<Sucursal>();
@@ -1439,9 +1438,7 @@ void frmNuevaLiquid::RecargarSuc()
     Liquidacion& l = *LiqActual;
     if (!decideBranchMode()) {
         // The lines of the branches no longer count in the payment.
-        ::Sucursales& lines = l.Sucursales();
-        while (lines.Count() > 0)
-            lines.Remove(1);
+        l.Sucursales().Clear();
         delete grid;
         grid = nullptr;
         Frame2P->hide();

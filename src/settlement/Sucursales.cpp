@@ -37,6 +37,12 @@ bool Sucursales::Remove(int position)
     return true;
 }
 
+void Sucursales::Clear()
+{
+    byKey_.clear();
+    lines_.clear();
+}
+
 bool Sucursales::Remove(const QString& key)
 {
     Sucursal* line = Item(key);

@@ -21,6 +21,7 @@ public:
     int Count() const { return int(lines_.size()); }
     bool Remove(int position);
     bool Remove(const QString& key);
+    void Clear(); // every line
 
     // Enumeration in insertion order (the for-each of the collection).
     auto begin() const { return lines_.begin(); }
