@@ -20,11 +20,6 @@ namespace {
 
 constexpr int columnWidths[8] = {720, 4476, 900, 960, 828, 0, 780, 0};
 
-QString zero2()
-{
-    return Money().format(QStringLiteral("0.00"));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -373,7 +368,7 @@ void BranchGrid::typed()
     if (writing_ || !liquidacion_ || row_ < 0 || row_ >= model_->branchCount() || column_ < 2 || column_ > 4)
         return;
     if (txtEdit->text().isEmpty()) {
-        txtEdit->setText(column_ == 2 ? QStringLiteral("0") : zero2());
+        txtEdit->setText(column_ == 2 ? QStringLiteral("0") : Money().format());
         return;
     }
     if (column_ != 2) {

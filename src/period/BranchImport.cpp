@@ -1,6 +1,7 @@
 #include "period/BranchImport.h"
 
 #include "period/BranchGrid.h"
+#include "period/PeriodPrint.h"
 #include "settlement/Liquidacion.h"
 #include "settlement/Sucursal.h"
 #include "ui/Widgets.h"
@@ -13,21 +14,6 @@
 #include <QTreeView>
 #include <vector>
 #include <QVBoxLayout>
-
-namespace {
-
-QString money(Money m)
-{
-    return m.format(QStringLiteral("0.00"));
-}
-
-// As the grid's "Sucursal" column shows it.
-QString sucursalText(const QString& domicilio, const QString& localidad)
-{
-    return domicilio + QStringLiteral(" - ") + localidad;
-}
-
-} // namespace
 
 namespace BranchImport {
 
@@ -211,11 +197,11 @@ private:
             const QString before =
                 m.now == m.imported ? QStringLiteral("sin cambios")
                                     : QStringLiteral("antes %1 / %2 / %3")
-                                          .arg(QString::number(m.now.empleados), money(m.now.remuneracion),
-                                               money(m.now.cuota));
-            return {QString::number(m.line), m.code, sucursalText(m.domicilio, m.localidad),
+                                          .arg(QString::number(m.now.empleados), m.now.remuneracion.format(),
+                                               m.now.cuota.format());
+            return {QString::number(m.line), m.code, PeriodPrint::branchText(m.domicilio, m.localidad),
                     QString::number(m.imported.empleados),
-                    money(m.imported.remuneracion), money(m.imported.cuota), before};
+                    m.imported.remuneracion.format(), m.imported.cuota.format(), before};
         }
         case Unknown: {
             const BranchImportPlan::Unknown& u = plan_.unknown[row];
@@ -233,7 +219,7 @@ private:
         }
         case Unmentioned: {
             const BranchImportPlan::Untouched& u = plan_.unmentioned[row];
-            return {{}, u.code, sucursalText(u.domicilio, u.localidad), {}, {}, {},
+            return {{}, u.code, PeriodPrint::branchText(u.domicilio, u.localidad), {}, {}, {},
                     QStringLiteral("el archivo no la menciona; conserva sus cifras")};
         }
         }

@@ -16,12 +16,17 @@ const QString money6 = QStringLiteral("0.000000");
 
 } // namespace
 
+QString branchText(const QString& domicilio, const QString& localidad)
+{
+    return domicilio + QStringLiteral(" - ") + localidad;
+}
+
 GridRow formatRow(const Sucursal& line)
 {
     GridRow r;
     r.idSuc = line.IdSuc();
     r.cells[0] = line.Suc().trimmed();
-    r.cells[1] = line.Domicilio() + QStringLiteral(" - ") + line.Localidad();
+    r.cells[1] = branchText(line.Domicilio(), line.Localidad());
     r.cells[2] = QString::number(line.CantEmpleados());
     r.cells[3] = line.Remuneraciones().format(money2);
     r.cells[4] = line.TotCuotaSindical().format(money2);

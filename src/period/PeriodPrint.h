@@ -20,6 +20,8 @@ struct GridRow {
 
 // One branch's row, texts as the grid shows them.
 GridRow formatRow(const Sucursal& line);
+// The grid's "Sucursal" text: address and locality.
+QString branchText(const QString& domicilio, const QString& localidad);
 // The branch rows, in the settlement's order.
 QList<GridRow> branchRows(Liquidacion& liquidacion);
 // The "Totales" row.

@@ -63,11 +63,6 @@ const QString detalle1 = QStringLiteral("DETALLE DE OTROS CONCEPTOS  ");
 // strip of tabs takes this much at the top.
 constexpr int tabStripTwips = 360;
 
-QString zero2()
-{
-    return Money().format(QStringLiteral("0.00"));
-}
-
 QString zero4()
 {
     return Money().format(QStringLiteral("0.0000"));
@@ -349,8 +344,8 @@ void frmNuevaLiquid::buildControls()
     cmdImportar = button(tabSucursales, QStringLiteral("Im&portar..."), "cmdImportar", 7200, y(4548));
 
     for (QLineEdit* amount : {txtAPagar05, txtPagadoRecargo, txtAPagar2, txtAPagarCuotaSindical, txtApagarActa})
-        amount->setText(zero2());
-    lblSubTotal->setText(zero2());
+        amount->setText(Money().format());
+    lblSubTotal->setText(Money().format());
 
     // Row by row, left to right.
     QWidget* order[] = {cmdMesAtras, lblMes,       cmdMesAdelante, cmdAnioAtras,     lblAnio,
@@ -457,9 +452,9 @@ bool frmNuevaLiquid::load()
 
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->clear();
-    txtAPagar05->setText(zero2());
-    txtAPagar2->setText(zero2());
-    txtApagarActa->setText(zero2());
+    txtAPagar05->setText(Money().format());
+    txtAPagar2->setText(Money().format());
+    txtApagarActa->setText(Money().format());
 
     int mes = 0, anio = 0;
     if (consulta_) {
@@ -496,7 +491,7 @@ bool frmNuevaLiquid::load()
         SSTab1->setTabText(1, QString());
         for (QLineEdit* f : {txtEmpleados, txtRemun, txtAPagar05, txtAPagar2})
             f->setReadOnly(false);
-        txtRemun->setText(zero2());
+        txtRemun->setText(Money().format());
         txtEmpleados->setText(QStringLiteral("0"));
     }
 
@@ -948,7 +943,7 @@ void frmNuevaLiquid::aPagar05Changed(bool byRefresh)
     if (loading_ || !LiqActual)
         return;
     if (txtAPagar05->text().isEmpty()) {
-        txtAPagar05->setText(zero2());
+        txtAPagar05->setText(Money().format());
         return;
     }
     if (Global::LimpiarDecimal(txtAPagar05))
@@ -1452,12 +1447,12 @@ void frmNuevaLiquid::RecargarSuc()
         l.setTotPagar05(Money());
         l.setTotPagar2(Money());
         l.setTotPagadoCuotaSindical(Money());
-        lblCalculadoCuotaSindical->setText(zero2());
-        txtAPagarCuotaSindical->setText(zero2());
-        txtRemun->setText(zero2());
+        lblCalculadoCuotaSindical->setText(Money().format());
+        txtAPagarCuotaSindical->setText(Money().format());
+        txtRemun->setText(Money().format());
         txtEmpleados->setText(QStringLiteral("0"));
-        txtAPagar05->setText(zero2());
-        txtAPagar2->setText(zero2());
+        txtAPagar05->setText(Money().format());
+        txtAPagar2->setText(Money().format());
         l.Recalcular();
         return;
     }
