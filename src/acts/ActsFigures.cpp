@@ -25,12 +25,7 @@ Money checked(__int128 units)
 // To two decimals, half away from zero, as the fields show it.
 Money twoDecimals(Money m)
 {
-    const __int128 units = m.units();
-    const __int128 magnitude = units < 0 ? -units : units;
-    __int128 rounded = magnitude / 100 * 100;
-    if (magnitude % 100 >= 50)
-        rounded += 100;
-    return checked(units < 0 ? -rounded : rounded);
+    return m.roundedTo(2);
 }
 
 // Digits with at most one decimal separator and a leading sign: a number
@@ -68,12 +63,12 @@ std::optional<Money> number(const QString& text)
 
 Money add(Money a, Money b)
 {
-    return checked(__int128(a.units()) + b.units());
+    return a + b;
 }
 
 Money subtract(Money a, Money b)
 {
-    return checked(__int128(a.units()) - b.units());
+    return a - b;
 }
 
 Money times(Money amount, Money coefficient)
