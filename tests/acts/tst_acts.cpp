@@ -22,7 +22,6 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -167,18 +166,6 @@ QString uniqueCuota()
 {
     static int n = 0;
     return QStringLiteral("c%1x%2").arg(QCoreApplication::applicationPid()).arg(++n);
-}
-
-bool usePrinterQueue()
-{
-    const QString queue = qEnvironmentVariable("TALVEN_TEST_PRINTER");
-    if (queue.isEmpty())
-        return false;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
-    if (info.isNull())
-        return false;
-    Printers::setCurrent({queue, info.makeAndModel()});
-    return true;
 }
 
 } // namespace
@@ -797,7 +784,7 @@ void TestActs::printMessages()
 {
     QFETCH(QString, mode);
     QFETCH(QStringList, texts);
-    TALVEN_NEED_PEER(usePrinterQueue(), "the CUPS queue that test.sh starts");
+    TALVEN_NEED_PEER(!TestSupport::useTestQueue().isEmpty(), "the CUPS queue that test.sh starts");
     const int saved = insertActs(company_, QStringLiteral("77"), QStringLiteral("4"), "500", 1.1, 50);
     const int rows = TestSupport::rowCount(QStringLiteral("liquidaciones"));
     RecordingDialogs dialogs;
@@ -842,7 +829,7 @@ void TestActs::printErrors()
     QFETCH(QString, acta);
     QFETCH(int, number);
     if (queue)
-        TALVEN_NEED_PEER(usePrinterQueue(), "the CUPS queue that test.sh starts");
+        TALVEN_NEED_PEER(!TestSupport::useTestQueue().isEmpty(), "the CUPS queue that test.sh starts");
     else
         Printers::setCurrent({QStringLiteral("TalvenNoExiste"), QString()});
     RecordingDialogs dialogs;
@@ -877,7 +864,7 @@ void TestActs::printedThroughTheQueue_data()
 void TestActs::printedThroughTheQueue()
 {
     QFETCH(QString, coefficient);
-    TALVEN_NEED_PEER(usePrinterQueue(), "the CUPS queue that test.sh starts");
+    TALVEN_NEED_PEER(!TestSupport::useTestQueue().isEmpty(), "the CUPS queue that test.sh starts");
     RecordingDialogs dialogs;
     ActsWindow a;
     QVERIFY(a.active());

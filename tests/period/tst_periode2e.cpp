@@ -16,7 +16,6 @@
 
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -57,7 +56,7 @@ private slots:
 
 void TestPeriodE2E::enteredPrintedSentAndReported()
 {
-    const QString queue = qEnvironmentVariable("TALVEN_TEST_PRINTER");
+    const QString queue = TestSupport::useTestQueue();
     TALVEN_NEED_PEER(!queue.isEmpty(), "the CUPS queue that test.sh starts");
     SmtpSink sink;
     TALVEN_NEED_PEER(sink.up, "the loopback SMTP server (python3-aiosmtpd)");
@@ -79,7 +78,6 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     account.store();
     Global::SetCorreoTalven(QStringLiteral("aportes@talven.org.ar"));
     frmNuevaLiquid::PedirMetodoEnvio = &frmMetodoEnvio::ask;
-    Printers::setCurrent({queue, QPrinterInfo::printerInfo(queue).makeAndModel()});
     auto restore = qScopeGuard([] {
         frmNuevaLiquid::PedirMetodoEnvio = {};
         setMailSession(nullptr);

@@ -18,7 +18,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -99,9 +98,7 @@ void TestPeriodPrint::init()
     mail_.sent.clear();
     Global::SetCorreoTalven(QStringLiteral("aportes@talven.org.ar"));
     frmNuevaLiquid::PedirMetodoEnvio = &frmMetodoEnvio::ask;
-    queue_ = qEnvironmentVariable("TALVEN_TEST_PRINTER");
-    if (!queue_.isEmpty())
-        Printers::setCurrent({queue_, QPrinterInfo::printerInfo(queue_).makeAndModel()});
+    queue_ = TestSupport::useTestQueue();
 }
 
 void TestPeriodPrint::cleanup()

@@ -92,6 +92,10 @@ QString waitForPdf(const QString& part, int seconds, const QDateTime& since = QD
 bool peersRequired();
 
 #ifdef TALVEN_TEST_UI
+// Makes the CUPS queue that test.sh starts the current printer; its name,
+// or empty when there is no such queue.
+QString useTestQueue();
+
 // Shows a window as the user finds it: in front, holding the keys.
 inline void showActive(QWidget& window)
 {

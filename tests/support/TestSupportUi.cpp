@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
+#include "ui/Printers.h"
+
 #include <QApplication>
+#include <QPrinterInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -54,6 +57,16 @@ bool ModalWatch::came() const
 std::unique_ptr<ModalWatch> onNextModal(std::function<void(QWidget*)> action, int waitMs, bool required)
 {
     return std::make_unique<ModalWatch>(std::move(action), waitMs, required);
+}
+
+QString useTestQueue()
+{
+    const QString queue = qEnvironmentVariable("TALVEN_TEST_PRINTER");
+    const QPrinterInfo info = queue.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(queue);
+    if (info.isNull())
+        return {};
+    Printers::setCurrent({queue, info.makeAndModel()});
+    return queue;
 }
 
 } // namespace TestSupport

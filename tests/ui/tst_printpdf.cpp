@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -132,10 +131,7 @@ void TestPrintPdf::initTestCase()
 
 bool TestPrintPdf::useQueue()
 {
-    if (queue_.isEmpty() || QPrinterInfo::printerInfo(queue_).isNull())
-        return false;
-    Printers::setCurrent({queue_, QPrinterInfo::printerInfo(queue_).makeAndModel()});
-    return true;
+    return !queue_.isEmpty() && TestSupport::useTestQueue() == queue_;
 }
 
 void TestPrintPdf::init()
