@@ -13,7 +13,6 @@
 #include "ui/Printers.h"
 
 #include <QDir>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace {
@@ -56,19 +55,11 @@ private:
 
 int pristineLocalities()
 {
-    int count = -1;
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pristine"));
-        db.setDatabaseName(TestSupport::installedDatabase());
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(QStringLiteral("select count(*) from localidades"), db);
-            if (query.next())
-                count = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("pristine"));
-    return count;
+    bool ok = false;
+    const int n = TestSupport::valuesIn(TestSupport::installedDatabase(), QStringLiteral("select count(*) from localidades"))
+                      .value(0)
+                      .toInt(&ok);
+    return ok ? n : -1;
 }
 
 const QString missingDatabaseText = QStringLiteral(

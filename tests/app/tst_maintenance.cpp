@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <sched.h>
 #include <sys/mount.h>
@@ -40,19 +39,9 @@ QByteArray digest(const QString& path)
 
 int countRows(const QString& file, const QString& table)
 {
-    int n = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT count(*) FROM ") + table) && q.next())
-                n = q.value(0).toInt();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("count"));
-    return n;
+    bool ok = false;
+    const int n = TestSupport::valuesIn(file, QStringLiteral("SELECT count(*) FROM ") + table).value(0).toInt(&ok);
+    return ok ? n : -1;
 }
 
 int openRows(const QString& table)
@@ -95,51 +84,17 @@ struct Calls {
 // The engine's full check of a closed file: "ok" or what it found.
 QString integrity(const QString& file)
 {
-    QStringList report;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("integrity"));
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-                report << q.lastError().text();
-            while (q.next())
-                report << q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("integrity"));
-    return report.join(u'\n');
+    return TestSupport::valuesIn(file, QStringLiteral("PRAGMA integrity_check")).join(u'\n');
 }
 
 QString firstValue(const QString& file, const QString& sql)
 {
-    QString value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("value"));
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                value = q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("value"));
-    return value;
+    return TestSupport::valuesIn(file, sql).value(0);
 }
 
 void runOn(const QString& file, const QStringList& statements)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        for (const QString& sql : statements)
-            QVERIFY2(QSqlQuery(db).exec(sql), qPrintable(sql));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    QVERIFY(TestSupport::execIn(file, statements));
 }
 
 unsigned permissionBits(const QString& file)

@@ -1,9 +1,6 @@
 #include "TestSupport.h"
 
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -32,20 +29,7 @@ int runMkdb(const QTemporaryDir& dir, QString* errors = nullptr, const QStringLi
 
 QStringList rows(const QString& file, const QString& sql)
 {
-    QStringList out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(sql);
-            while (q.next())
-                out << q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return out;
+    return TestSupport::valuesIn(file, sql);
 }
 
 } // namespace
@@ -181,14 +165,7 @@ void TestMkdb::keepsAnExistingOutput()
     writeFile(dir.filePath(QStringLiteral("rub.csv")), "codigo,descripcion\n101011,Matanza de ganado bovino\n");
     QCOMPARE(runMkdb(dir), 0);
     const QString out = dir.filePath(QStringLiteral("out.fys"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("company"));
-        db.setDatabaseName(out);
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO empresas (cuit, razonsocial) VALUES ('20-12345678-6', 'CARGADA')")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("company"));
+    QVERIFY(TestSupport::execIn(out, {QStringLiteral("INSERT INTO empresas (cuit, razonsocial) VALUES ('20-12345678-6', 'CARGADA')")}));
     const QByteArray before = TestSupport::digest(out);
 
     QString errors;

@@ -63,6 +63,12 @@ int addPayment(int company, int mes, int anio, int rect, int numerador, bool act
 int rowCount(const QString& table);
 // SHA-256 of a file's bytes (empty when it cannot be read).
 QByteArray digest(const QString& path);
+// The first column of the rows a statement returns from a closed database
+// file, over a connection of its own; a refused statement gives its error.
+QStringList valuesIn(const QString& file, const QString& sql);
+// Runs statements on a closed database file over a connection of its own;
+// false, with a warning naming it, at the first one refused.
+bool execIn(const QString& file, const QStringList& statements);
 
 // A second connection holding the database file's exclusive lock, as another
 // program would: every statement of the program's connection fails as busy, at once.
