@@ -8,9 +8,13 @@
 #include "base/Clock.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
+#include "period/frmNuevaLiquid.h"
 #include "ui/AppState.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTabWidget>
+#include <memory>
 
 class PeriodScene {
 public:
@@ -36,3 +40,24 @@ private:
 public:
     RecordingDialogs dialogs;
 };
+
+// The period window of the current company in one of its modes, loaded and
+// shown in front on the given tab; nullptr when loading refused.
+enum class PeriodMode { New, FromSaved, Consult };
+inline std::unique_ptr<frmNuevaLiquid> openPeriodWindow(PeriodMode mode, int id = 0, int tab = 0)
+{
+    auto w = std::make_unique<frmNuevaLiquid>();
+    w->ModoAltaNueva = mode == PeriodMode::New;
+    w->ModoAltaVieja = mode == PeriodMode::FromSaved;
+    w->ModoConsulta = mode == PeriodMode::Consult;
+    w->IdLiquid = mode == PeriodMode::FromSaved ? 0 : id;
+    w->IdOldLiquid = id;
+    if (!w->load())
+        return nullptr;
+    TestSupport::showActive(*w);
+    if (tab != 0) {
+        w->SSTab1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+    return w;
+}

@@ -126,7 +126,6 @@ private slots:
 private:
     // A new payment window for the company, shown and active.
     std::unique_ptr<frmNuevaLiquid> openNew(int company, const QString& name = QStringLiteral("LA ESQUINA SA"));
-    std::unique_ptr<frmNuevaLiquid> open(std::unique_ptr<frmNuevaLiquid> w);
     // Employees and remuneration typed on the first tab.
     void declare(frmNuevaLiquid& w, const QString& employees, const QString& remuneration);
 
@@ -146,20 +145,11 @@ void TestPeriod::cleanup()
     scene_.reset();
 }
 
-std::unique_ptr<frmNuevaLiquid> TestPeriod::open(std::unique_ptr<frmNuevaLiquid> w)
-{
-    w->load();
-    TestSupport::showActive(*w);
-    return w;
-}
-
 std::unique_ptr<frmNuevaLiquid> TestPeriod::openNew(int company, const QString& name)
 {
     Global::EmpresaActual = company;
     Global::NombreEmpresaActual = name;
-    auto w = std::make_unique<frmNuevaLiquid>();
-    w->ModoAltaNueva = true;
-    return open(std::move(w));
+    return openPeriodWindow(PeriodMode::New);
 }
 
 void TestPeriod::declare(frmNuevaLiquid& w, const QString& employees, const QString& remuneration)
@@ -334,11 +324,7 @@ void TestPeriod::consultation()
     const int first = TestSupport::addPayment(company, 3, 2006, 1, 2);
     Global::EmpresaActual = company;
     Global::NombreEmpresaActual = QStringLiteral("UNA");
-    auto window = std::make_unique<frmNuevaLiquid>();
-    window->ModoConsulta = true;
-    window->IdLiquid = first;
-    window->IdOldLiquid = first;
-    auto w = open(std::move(window));
+    auto w = openPeriodWindow(PeriodMode::Consult, first);
 
     QCOMPARE(w->lblMes->text(), QStringLiteral("03"));
     QCOMPARE(w->lblAnio->text(), QStringLiteral("2006"));

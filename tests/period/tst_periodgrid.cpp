@@ -83,15 +83,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodGrid::openWithBranches(int branches, b
     }
     Global::EmpresaActual = company_;
     Global::NombreEmpresaActual = QStringLiteral("UNA");
-    auto w = std::make_unique<frmNuevaLiquid>();
-    w->ModoAltaNueva = !consult;
-    w->ModoConsulta = consult;
-    w->IdLiquid = id;
-    w->IdOldLiquid = id;
-    w->load();
-    TestSupport::showActive(*w);
-    w->SSTab1->setCurrentIndex(1);
-    QCoreApplication::processEvents();
+    auto w = openPeriodWindow(consult ? PeriodMode::Consult : PeriodMode::New, id, 1);
     w_ = w.get();
     return w;
 }

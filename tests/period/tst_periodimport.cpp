@@ -108,15 +108,7 @@ void TestPeriodImport::cleanup()
 
 std::unique_ptr<frmNuevaLiquid> TestPeriodImport::open(int id)
 {
-    auto w = std::make_unique<frmNuevaLiquid>();
-    w->ModoAltaNueva = id == 0;
-    w->ModoConsulta = id != 0;
-    w->IdLiquid = id;
-    w->IdOldLiquid = id;
-    w->load();
-    TestSupport::showActive(*w);
-    w->SSTab1->setCurrentIndex(1);
-    QCoreApplication::processEvents();
+    auto w = openPeriodWindow(id == 0 ? PeriodMode::New : PeriodMode::Consult, id, 1);
     w_ = w.get();
     return w;
 }

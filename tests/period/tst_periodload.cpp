@@ -108,15 +108,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodLoad::open(int company, int id, bool c
 {
     Global::EmpresaActual = company;
     Global::NombreEmpresaActual = QStringLiteral("UNA");
-    auto w = std::make_unique<frmNuevaLiquid>();
-    w->ModoConsulta = consult;
-    w->ModoAltaVieja = !consult;
-    w->IdLiquid = consult ? id : 0;
-    w->IdOldLiquid = id;
-    if (!w->load())
-        return nullptr;
-    TestSupport::showActive(*w);
-    return w;
+    return openPeriodWindow(consult ? PeriodMode::Consult : PeriodMode::FromSaved, id);
 }
 
 void TestPeriodLoad::consultedWithBranches_data()
@@ -192,6 +184,7 @@ void TestPeriodLoad::startedFromAnOldPayment()
     QVERIFY(w->IdLiquid != old && w->IdLiquid != 0);
     QCOMPARE(TestSupport::rowCount(QStringLiteral("liquidaciones")), 2);
     const std::optional<PaymentRow> saved = Payments::row(w->IdLiquid);
+    QVERIFY(saved);
     QCOMPARE(saved->mes, 5);
     QCOMPARE(saved->totalempleados, 12);
     QCOMPARE(saved->total_remuneracion, m("240000"));

@@ -114,14 +114,7 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodPrint::open(int company, bool consult,
 {
     Global::EmpresaActual = company;
     Global::NombreEmpresaActual = QStringLiteral("LA ESQUINA SA");
-    auto w = std::make_unique<frmNuevaLiquid>();
-    w->ModoAltaNueva = !consult;
-    w->ModoConsulta = consult;
-    w->IdLiquid = id;
-    w->IdOldLiquid = id;
-    w->load();
-    TestSupport::showActive(*w);
-    return w;
+    return openPeriodWindow(consult ? PeriodMode::Consult : PeriodMode::New, id);
 }
 
 void TestPeriodPrint::declare(frmNuevaLiquid& w, int employees, const char* remuneration)
