@@ -40,26 +40,8 @@ QStringList entries(const QComboBox* box)
     return out;
 }
 
-// The focus arrives by the keyboard, as with Tab.
-void enter(QLineEdit* field)
-{
-    field->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    field->selectAll(); // as on entry, also when the field had the focus already
-    QVERIFY2(field->hasFocus(), qPrintable(field->objectName()));
-}
-
-// Types into the field as a user does: the focus arrives (the text is
-// selected), the keys, then Tab to leave.
-void typeIn(QLineEdit* field, const QString& keys, bool leave = true)
-{
-    enter(field);
-    QTest::keyClicks(field, keys);
-    if (leave) {
-        QTest::keyClick(field, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-}
+using TestSupport::typeIn;
+constexpr auto enter = &TestSupport::enterField;
 
 // Reads one stored row of liquidaciones.
 QVariantMap storedRow(int id)

@@ -101,17 +101,9 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
-    auto typeInto = [](QLineEdit* field, const QString& text) {
-        field->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    };
     // The company's totals on the first tab.
-    typeInto(w.txtEmpleados, QStringLiteral("13"));
-    typeInto(w.txtRemun, QStringLiteral("3500"));
+    TestSupport::typeIn(w.txtEmpleados, QStringLiteral("13"));
+    TestSupport::typeIn(w.txtRemun, QStringLiteral("3500"));
     // The branches' figures, typed in the grid: employees, payroll, cuota sindical.
     w.SSTab1->setCurrentIndex(1);
     QCoreApplication::processEvents();
@@ -135,8 +127,8 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     // The first tab: 0.5 % and cuota sindical to pay, as calculated.
     w.SSTab1->setCurrentIndex(0);
     QCoreApplication::processEvents();
-    typeInto(w.txtAPagar05, QStringLiteral("17,50"));
-    typeInto(w.txtAPagarCuotaSindical, QStringLiteral("19,75"));
+    TestSupport::typeIn(w.txtAPagar05, QStringLiteral("17,50"));
+    TestSupport::typeIn(w.txtAPagarCuotaSindical, QStringLiteral("19,75"));
 
     const QList<int> jobsBefore = PrintedPages::jobIds(queue);
     const QDateTime printedFrom = QDateTime::currentDateTime().addSecs(-1);

@@ -119,15 +119,8 @@ std::unique_ptr<frmNuevaLiquid> TestPeriodPrint::open(int company, bool consult,
 
 void TestPeriodPrint::declare(frmNuevaLiquid& w, int employees, const char* remuneration)
 {
-    for (auto [field, text] : {std::pair{w.txtEmpleados, QString::number(employees)},
-                               std::pair{w.txtRemun, QString::fromLatin1(remuneration)}}) {
-        field->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
+    TestSupport::typeIn(w.txtEmpleados, QString::number(employees));
+    TestSupport::typeIn(w.txtRemun, QString::fromLatin1(remuneration));
 }
 
 void TestPeriodPrint::finalMessage_data()

@@ -6,6 +6,7 @@
 #include <QtTest>
 #ifdef TALVEN_TEST_UI
 #include "app/GuardedApplication.h"
+#include <QLineEdit>
 #else
 #include <QGuiApplication>
 #endif
@@ -101,6 +102,28 @@ bool peersRequired();
 // Makes the CUPS queue that test.sh starts the current printer; its name,
 // or empty when there is no such queue.
 QString useTestQueue();
+
+// The focus arrives in the field by the keyboard, as with Tab: its text
+// selected, also when it had the focus already.
+inline void enterField(QLineEdit* field)
+{
+    field->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    field->selectAll();
+    QVERIFY2(field->hasFocus(), qPrintable(field->objectName()));
+}
+
+// Types into the field as a user does: the focus arrives (the text is
+// selected), the keys, then Tab to leave.
+inline void typeIn(QLineEdit* field, const QString& keys, bool leave = true)
+{
+    enterField(field);
+    QTest::keyClicks(field, keys);
+    if (leave) {
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+}
 
 // Shows a window as the user finds it: in front, holding the keys.
 inline void showActive(QWidget& window)

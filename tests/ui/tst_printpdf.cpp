@@ -37,15 +37,6 @@ const QString Cuit = QStringLiteral("30-12345678-1");
 // The cut line of the slips (134 mm) in pixels of a 300 dpi render.
 constexpr int Cut = int(134.0 / 25.4 * 300.0);
 
-void typeInto(QLineEdit* field, const QString& text)
-{
-    field->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-    QCoreApplication::processEvents();
-}
 
 // The slip's digits in clear: the one word of sixty digits.
 QString clearDigits(const QList<Word>& words)
@@ -191,9 +182,9 @@ std::function<void()> TestPrintPdf::prepare(const QString& form)
         w->ModoAltaNueva = true;
         w->load();
         TestSupport::showActive(*w);
-        typeInto(w->txtNroActa, QStringLiteral("12"));
-        typeInto(w->txtNroCuota, QStringLiteral("4"));
-        typeInto(w->txtApagarActa, QStringLiteral("1000"));
+        TestSupport::typeIn(w->txtNroActa, QStringLiteral("12"));
+        TestSupport::typeIn(w->txtNroCuota, QStringLiteral("4"));
+        TestSupport::typeIn(w->txtApagarActa, QStringLiteral("1000"));
         w->save();
         return [w] { QTest::mouseClick(w->cmdImprimir, Qt::LeftButton); };
     }
@@ -208,8 +199,8 @@ std::function<void()> TestPrintPdf::prepare(const QString& form)
     w->ModoAltaNueva = true;
     w->load();
     TestSupport::showActive(*w);
-    typeInto(w->txtEmpleados, QStringLiteral("10"));
-    typeInto(w->txtRemun, QStringLiteral("3000"));
+    TestSupport::typeIn(w->txtEmpleados, QStringLiteral("10"));
+    TestSupport::typeIn(w->txtRemun, QStringLiteral("3000"));
     if (branches) {
         Sucursales& lines = w->LiqActual->Sucursales();
         lines.Item(1)->setCantEmpleados(4);
@@ -379,9 +370,9 @@ void TestPrintPdf::folderRefused()
     w->ModoAltaNueva = true;
     w->load();
     w->show();
-    typeInto(w->txtNroActa, QStringLiteral("12"));
-    typeInto(w->txtNroCuota, QStringLiteral("4"));
-    typeInto(w->txtApagarActa, QStringLiteral("1000"));
+    TestSupport::typeIn(w->txtNroActa, QStringLiteral("12"));
+    TestSupport::typeIn(w->txtNroCuota, QStringLiteral("4"));
+    TestSupport::typeIn(w->txtApagarActa, QStringLiteral("1000"));
     Printers::setCurrent(Printers::pdfFile());
     // A plain file where the folder should be.
     const QString notAFolder = QDir(files_.path()).filePath(QStringLiteral("archivo"));
