@@ -75,6 +75,18 @@ bool mountSmallVolume(const QString& folder, const char* options)
     return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options) == 0;
 }
 
+// The commands that replace or copy the database file, each with its
+// closing message: restore and compaction, and backup when asked for.
+void commandRows(bool backup)
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("restore") << "restore" << "Restauración de la base de datos terminada.";
+    QTest::newRow("compaction") << "compaction" << "Compactación de la base de datos terminada.";
+    if (backup)
+        QTest::newRow("backup") << "backup" << "Base de datos copiada.";
+}
+
 struct Calls {
     int closed = 0;
     int enabled = 0;
@@ -598,16 +610,14 @@ void TestMaintenance::backupWhileAnotherProgramWrites()
 
 void TestMaintenance::replacedWorkingFileIsKept_data()
 {
-    QTest::addColumn<bool>("restoring"); // compaction otherwise
-    QTest::addColumn<QString>("message");
-    QTest::newRow("restore") << true << "Restauración de la base de datos terminada.";
-    QTest::newRow("compaction") << false << "Compactación de la base de datos terminada.";
+    commandRows(false);
 }
 
 void TestMaintenance::replacedWorkingFileIsKept()
 {
-    QFETCH(bool, restoring);
+    QFETCH(QString, command);
     QFETCH(QString, message);
+    const bool restoring = command == QStringLiteral("restore"); // compaction otherwise
     QTemporaryDir elsewhere;
     const QString copy = elsewhere.filePath(QStringLiteral("copia.fys"));
     QVERIFY(QFile::copy(TestSupport::installedDatabase(), copy));
@@ -698,11 +708,7 @@ void TestMaintenance::workingFileKeepsItsPermissions()
 
 void TestMaintenance::windowsCloseBeforeTheConnection_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("restore") << "restore" << "Restauración de la base de datos terminada.";
-    QTest::newRow("compaction") << "compaction" << "Compactación de la base de datos terminada.";
-    QTest::newRow("backup") << "backup" << "Base de datos copiada.";
+    commandRows(true);
 }
 
 void TestMaintenance::windowsCloseBeforeTheConnection()
@@ -742,11 +748,7 @@ void TestMaintenance::windowsCloseBeforeTheConnection()
 
 void TestMaintenance::leftoversAreRemovedBeforeEachCommand_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("backup") << "backup" << "Base de datos copiada.";
-    QTest::newRow("restore") << "restore" << "Restauración de la base de datos terminada.";
-    QTest::newRow("compaction") << "compaction" << "Compactación de la base de datos terminada.";
+    commandRows(true);
 }
 
 void TestMaintenance::leftoversAreRemovedBeforeEachCommand()
