@@ -40,13 +40,19 @@ QString RecordingDialogs::input(const QString& title, const QString& prompt, con
     return nextAnswer().toString();
 }
 
-QString RecordingDialogs::openFile(const QString& title, const QString& folder, const QString& filter,
-                                   const QString& initialName, const QString& defaultSuffix)
+QString RecordingDialogs::fileBox(const QString& kind, const QString& title, const QString& folder,
+                                  const QString& filter, const QString& initialName, const QString& defaultSuffix)
 {
-    Call call{QStringLiteral("openFile"), MessageIcon::Question, title, filter + u'|' + initialName, folder, {}};
+    Call call{kind, MessageIcon::Question, title, filter + u'|' + initialName, folder, {}};
     call.suffix = defaultSuffix;
     record(call);
     return nextAnswer().toString();
+}
+
+QString RecordingDialogs::openFile(const QString& title, const QString& folder, const QString& filter,
+                                   const QString& initialName, const QString& defaultSuffix)
+{
+    return fileBox(QStringLiteral("openFile"), title, folder, filter, initialName, defaultSuffix);
 }
 
 QString RecordingDialogs::chooseFolder(const QString& title, const QString& folder)
@@ -58,8 +64,5 @@ QString RecordingDialogs::chooseFolder(const QString& title, const QString& fold
 QString RecordingDialogs::saveFile(const QString& title, const QString& folder, const QString& filter,
                                    const QString& initialName, const QString& defaultSuffix)
 {
-    Call call{QStringLiteral("saveFile"), MessageIcon::Question, title, filter + u'|' + initialName, folder, {}};
-    call.suffix = defaultSuffix;
-    record(call);
-    return nextAnswer().toString();
+    return fileBox(QStringLiteral("saveFile"), title, folder, filter, initialName, defaultSuffix);
 }

@@ -43,4 +43,7 @@ private:
     QVariant nextAnswer();
     UserDialogs* previous_ = nullptr;
     void record(const Call& call);
+    // A file box of the given kind ("openFile", "saveFile"): recorded, answered.
+    QString fileBox(const QString& kind, const QString& title, const QString& folder, const QString& filter,
+                    const QString& initialName, const QString& defaultSuffix);
 };
