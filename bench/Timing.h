@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-inline double median(std::vector<double> times)
+template <class T>
+T median(std::vector<T> values)
 {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 inline double timeUs(const std::function<void()>& work)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+
+#include "Timing.h"
 #include <functional>
 #include <vector>
 
@@ -72,8 +74,7 @@ double medianMs(int runs, const std::function<void()>& prepare, const std::funct
         }
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 bool run(const QString& program, const QStringList& args)

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+
+#include "Timing.h"
 #include <vector>
 
 namespace {
@@ -14,12 +16,6 @@ struct Figures {
     double editUs = 0;
     double spreadUs = 0;
 };
-
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 Figures measure(int lines, int rounds)
 {
@@ -54,7 +50,7 @@ Figures measure(int lines, int rounds)
     }
     if (eventsSeen == 0)
         std::fprintf(stderr, "no events\n");
-    return {medianOf(edits), medianOf(spreads)};
+    return {median(edits), median(spreads)};
 }
 
 } // namespace

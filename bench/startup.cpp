@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Timing.h"
+
 namespace {
 
 struct Sample {
@@ -53,13 +55,6 @@ bool runOnce(const QString& program, const QStringList& args, const QProcessEnvi
     child.kill();
     child.waitForFinished();
     return false;
-}
-
-template <class T>
-T median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
