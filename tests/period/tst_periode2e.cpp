@@ -1,3 +1,4 @@
+#include "PeriodScene.h"
 #include "TestSupport.h"
 
 #include "PrintedPages.h"
@@ -62,12 +63,8 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
     TALVEN_NEED_PEER(sink.up, "the loopback SMTP server (python3-aiosmtpd)");
 
     TestSupport::clearSettings();
-    TestSupport::AppFolderFixture folder;
-    Database::open();
-    Global::ActualizarEstructura();
-    RecordingDialogs dialogs;
-    Clock::setToday(QDate(2007, 6, 10));
-    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    PeriodScene scene;
+    RecordingDialogs& dialogs = scene.dialogs;
     SmtpMailSession session;
     setMailSession(&session);
     MailAccount account;
@@ -82,9 +79,6 @@ void TestPeriodE2E::enteredPrintedSentAndReported()
         frmNuevaLiquid::PedirMetodoEnvio = {};
         setMailSession(nullptr);
         Printers::resetToDefault();
-        Clock::setToday(QDate());
-        QLocale::setDefault(QLocale::c());
-        Global::EmpresaActual = 0;
     });
 
     const int company = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("LA ESQUINA SA"), true);
