@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "../period/PeriodScene.h"
+#include "PeriodScene.h"
 #include "app/frmSelecLiquid.h"
 #include "period/BranchImport.h"
 #include "period/frmNuevaLiquid.h"

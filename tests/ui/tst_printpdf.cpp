@@ -1,3 +1,4 @@
+#include "PeriodScene.h"
 #include "TestSupport.h"
 
 #include "PrintedPages.h"
@@ -107,8 +108,8 @@ private:
 
     QString queue_;
     std::unique_ptr<SmtpSink> sink_;
-    std::unique_ptr<TestSupport::AppFolderFixture> folder_;
-    std::unique_ptr<RecordingDialogs> dialogs_;
+    std::unique_ptr<PeriodScene> scene_;
+    RecordingDialogs* dialogs_ = nullptr;
     std::unique_ptr<SmtpMailSession> session_;
     std::unique_ptr<QWidget> window_;
     QTemporaryDir files_;
@@ -128,12 +129,8 @@ bool TestPrintPdf::useQueue()
 void TestPrintPdf::init()
 {
     TestSupport::clearSettings();
-    folder_ = std::make_unique<TestSupport::AppFolderFixture>();
-    Database::open();
-    Global::ActualizarEstructura();
-    dialogs_ = std::make_unique<RecordingDialogs>();
-    Clock::setToday(QDate(2007, 6, 10));
-    QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
+    scene_ = std::make_unique<PeriodScene>();
+    dialogs_ = &scene_->dialogs;
     session_ = std::make_unique<SmtpMailSession>();
     setMailSession(session_.get());
     MailAccount account;
@@ -157,12 +154,8 @@ void TestPrintPdf::cleanup()
     session_.reset();
     Printers::resetToDefault();
     PrintOutput::setRunFolder(QString());
-    Clock::setToday(QDate());
-    QLocale::setDefault(QLocale::c());
-    Global::EmpresaActual = 0;
-    Global::NombreEmpresaActual.clear();
-    dialogs_.reset();
-    folder_.reset();
+    dialogs_ = nullptr;
+    scene_.reset();
 }
 
 std::function<void()> TestPrintPdf::prepare(const QString& form)
