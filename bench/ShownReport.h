@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/FirstPaint.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -6,28 +8,16 @@
 #include <functional>
 #include <sys/resource.h>
 
-// What the user waits for: the main window's first painted frame. At the
-// first paint event of any widget of that window the paint pass has only
-// begun; a zero timer posted then runs once the whole pass (children drawn,
-// backing store flushed) is over. There: one line "mostrada <peak resident
-// kB>". With `finished`, a second line "completa" once it holds (the work
-// left for after the first paint); then the end of the process.
+// What the user waits for: the main window's first painted frame, taken at
+// the same moment the program starts its after-paint work. There: one line
+// "mostrada <peak resident kB>". With `finished`, a second line "completa"
+// once it holds (the work left for after the first paint); then the end of
+// the process.
 class ShownReport : public QObject {
 public:
-    ShownReport(QWidget* window, std::function<bool()> finished) : window_(window), finished_(std::move(finished))
+    ShownReport(QWidget* window, std::function<bool()> finished) : finished_(std::move(finished))
     {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_) {
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { shown(); });
-        }
-        return false;
+        runAfterFirstPaint(window, this, [this] { shown(); });
     }
 
 private:
@@ -53,7 +43,6 @@ private:
         QCoreApplication::exit(0);
     }
 
-    QWidget* window_;
     std::function<bool()> finished_;
 };
 
