@@ -6,6 +6,7 @@
 // branch lines into that payment, from the file chosen to the grid redrawn,
 // beside reading the same file alone. Timed in turns, medians.
 //   period [runs]   (default 200)
+#include "TestSupport.h"
 #include "base/AppFolder.h"
 #include "base/UserDialogs.h"
 #include "data/DataRoutines.h"
@@ -82,12 +83,7 @@ std::unique_ptr<frmNuevaLiquid> branchWindow(int branches)
 {
     {
         Transaction t;
-        Global::EmpresaActual =
-            Database::query(QStringLiteral("insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, "
-                                           "codprov, sucursales, fisica, codrubro) values ('30-12345678-1', 'SUCURSALES SA', "
-                                           "'MITRE', '10', '4400', 'Salta', 'Salta', -1, 0, '471110')"))
-                .lastInsertId()
-                .toInt();
+        Global::EmpresaActual = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("SUCURSALES SA"), true);
         QSqlQuery add(Database::handle());
         add.prepare(QStringLiteral("insert into sucursales (idmatriz, suc, domicilio, codpost, localidad, activa) "
                                    "values (?, ?, 'MITRE 10', '4400', 'Salta', -1)"));
@@ -125,19 +121,10 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QStringLiteral("es_AR")));
     SilentDialogs silent;
     setDialogs(&silent);
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("talven.fys"));
-    QFile::copy(QStringLiteral(TALVEN_DB_TEMPLATE), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    AppFolder::setPath(folder.path());
+    TestSupport::AppFolderFixture folder;
     Database::open();
     Global::ActualizarEstructura();
-    Global::EmpresaActual =
-        Database::query(QStringLiteral("insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, codprov, "
-                                       "sucursales, fisica, codrubro) values ('30-12345678-1', 'LA ESQUINA SA', 'MITRE', "
-                                       "'10', '4400', 'Salta', 'Salta', 0, 0, '471110')"))
-            .lastInsertId()
-            .toInt();
+    Global::EmpresaActual = TestSupport::addCompany(QStringLiteral("30-12345678-1"), QStringLiteral("LA ESQUINA SA"));
     Global::NombreEmpresaActual = QStringLiteral("LA ESQUINA SA");
 
     frmNuevaLiquid w;
@@ -294,7 +281,7 @@ int main(int argc, char** argv)
     // changes every line: the window's own command, the preview accepted at once.
     QString files[2];
     for (int v = 0; v < 2; ++v) {
-        files[v] = folder.filePath(QStringLiteral("planilla%1.csv").arg(v));
+        files[v] = folder.file(QStringLiteral("planilla%1.csv").arg(v));
         QFile out(files[v]);
         out.open(QIODevice::WriteOnly);
         QByteArray text = "Código;Empleados;Remuneración;Cuota sindical\r\n";

@@ -2,6 +2,7 @@
 // on 25,000 localities, each beside its floor: the same queries run alone
 // through Qt SQL, every row and column read, timed in turns with the work.
 //   records [runs]   (default 20)
+#include "TestSupport.h"
 #include "base/AppFolder.h"
 #include "company/CompanyLookups.h"
 #include "company/frmEmpr.h"
@@ -45,18 +46,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("talven.fys"));
-    QFile::copy(QStringLiteral(TALVEN_DB_TEMPLATE), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    AppFolder::setPath(folder.path());
+    TestSupport::AppFolderFixture folder;
     Database::open();
     {
         Transaction t;
         for (int i = 1; i <= 10000; ++i)
-            Database::exec(QStringLiteral("insert into empresas (cuit, razonsocial, calle, numero, codpost, localidad, codprov, "
-                                          "sucursales, fisica, codrubro) values (?, ?, 'MITRE', '10', '4400', 'Salta', 'Salta', 0, 0, '471110')"),
-                           {QStringLiteral("30-%1-1").arg(i, 8, 10, QChar(u'0')), QStringLiteral("EMPRESA %1 SA").arg(i * 7919 % 10007)});
+            TestSupport::addCompany(QStringLiteral("30-%1-1").arg(i, 8, 10, QChar(u'0')),
+                                    QStringLiteral("EMPRESA %1 SA").arg(i * 7919 % 10007));
         QSqlQuery have = Database::query(QStringLiteral("select count(*) from localidades"));
         have.next();
         for (int i = have.value(0).toInt(); i < 25000; ++i)
