@@ -27,6 +27,13 @@ ResultTable listFor(int company)
     return ResultTable::read(result);
 }
 
+bool hasActive(int company)
+{
+    QSqlQuery q = Database::query(
+        QStringLiteral("select exists (select 1 from sucursales where idmatriz = ? and activa <> 0)"), {company});
+    return q.next() && q.value(0).toInt() != 0;
+}
+
 QList<Branch> activeFor(int company)
 {
     QList<Branch> out;

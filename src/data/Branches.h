@@ -22,6 +22,8 @@ namespace Branches {
 ResultTable listFor(int company);
 // The company's active branches by code, for a new settlement.
 QList<Branch> activeFor(int company);
+// Whether the company has at least one active branch.
+bool hasActive(int company);
 int countFor(int company);
 
 // Whether another branch of the company already has the code.

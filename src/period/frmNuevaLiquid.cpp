@@ -603,7 +603,7 @@ bool frmNuevaLiquid::decideBranchMode()
     bool branches = false;
     if (altaNueva_ || altaVieja_) {
         const std::optional<CompanyRow> company = Companies::load(company_);
-        branches = company && company->sucursales && !Branches::activeFor(company_).isEmpty();
+        branches = company && company->sucursales && Branches::hasActive(company_);
     } else if (consulta_) {
         branches = Payments::lineCount(IdOldLiquid) != 0;
     } else {
