@@ -32,11 +32,6 @@ void UserDialogs::plain(const QString& text)
     message(MessageIcon::None, QString::fromUtf8(Installation::AppTitle), text);
 }
 
-QString UserDialogs::saveFile(const QString&, const QString&, const QString&, const QString&, const QString&)
-{
-    return {};
-}
-
 UserDialogs& dialogs()
 {
     static SilentDialogs silent;

@@ -40,7 +40,15 @@ public:
     // replacing an existing file: the caller does, through question(). (Not
     // pure, so that stand-ins written before it keep building: theirs cancels.)
     virtual QString saveFile(const QString& title, const QString& folder, const QString& filter,
-                             const QString& initialName, const QString& defaultSuffix = QString());
+                             const QString& initialName, const QString& defaultSuffix = QString())
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(folder);
+        Q_UNUSED(filter);
+        Q_UNUSED(initialName);
+        Q_UNUSED(defaultSuffix);
+        return {};
+    }
 
     void info(const QString& title, const QString& text) { message(MessageIcon::Information, title, text); }
     // A plain message: no icon, the application's title.
